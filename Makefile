@@ -1,0 +1,31 @@
+# Front door over CMake. `make run` and `make test` install whatever is missing first.
+BUILD_DIR   ?= build
+BENCH_DIR   ?= build-bench
+JOBS        ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/app/tolvane
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane-cli
+	@$(BENCH_DIR)/bench/tolvane_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "imaging/Bitmap.h"
+#include "imaging/Color.h"
+
+namespace tolvane {
+
+// What one press of the create button writes.
+struct ExportRequest {
+  char16_t character = 0;
+  int fileTypeIndex = 2;                       // 0 icon, 1 bitmap, any other PNG
+  std::array<const Bitmap24*, 3> previews{};  // 48, 32 and 16 pixels, as they stand
+  std::string folder;                          // no trailing separator
+  TColor transparencyKey = kTransColor;
+};
+
+// Receives "<full path> 作成" for each file, in the order the press reports them.
+using StatusSink = std::function<void(const std::string& line)>;
+
+// Writes the three files 48, 32, 16. Icon and PNG files are reported one by one
+// as each is written; the bitmap files are reported together after all three.
+// A failure throws FileWriteError: files and lines before it stay, the failing
+// file is not reported and no later file is written.
+void ExportIcons(const ExportRequest& request, const StatusSink& status);
+
+// The full path of the file of `size` pixels.
+std::string ExportPath(const ExportRequest& request, int size);
+
+}  // namespace tolvane

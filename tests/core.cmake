@@ -1,0 +1,10 @@
+# Core tests: writers, rasteriser, composer, export, command line.
+add_executable(core_tests
+  ${CMAKE_CURRENT_LIST_DIR}/core/WritersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/RasteriserTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ComposerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
+)
+target_link_libraries(core_tests PRIVATE tolvane_core GTest::gtest_main)
+include(GoogleTest)
+gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)

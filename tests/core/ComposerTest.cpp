@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "imaging/PreviewComposer.h"
+
+namespace tolvane {
+namespace {
+
+TEST(CenterInk, OddMarginGoesRightOrBottom) {
+  const struct {
+    int w, h, side, x0, y0;
+  } cases[] = {
+      {300, 200, 300, 0, 50}, {301, 200, 301, 0, 50}, {200, 301, 301, 50, 0},
+      {1, 1, 1, 0, 0},        {77, 77, 77, 0, 0},     {512, 512, 512, 0, 0},
+      {1, 512, 512, 255, 0},
+  };
+  for (const auto& c : cases) {
+    const CenteredSquare square = CenterInk(GlyphBounds{10, 20, 10 + c.w - 1, 20 + c.h - 1});
+    EXPECT_EQ(square.side, c.side) << c.w << "x" << c.h;
+    EXPECT_EQ(square.x0, c.x0) << c.w << "x" << c.h;
+    EXPECT_EQ(square.y0, c.y0) << c.w << "x" << c.h;
+  }
+}
+
+// Each source pixel holds its own coordinates, so a sampled pixel says where it came from.
+Bitmap24 CoordinateImage(int side) {
+  Bitmap24 image(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) image.setPixel(x, y, MakeColor(std::uint8_t(x), std::uint8_t(y), std::uint8_t((x >> 8) | ((y >> 8) << 4))));
+  return image;
+}
+
+TEST(SampleInto, EveryPixelCopiesOneSourcePixelSpanningTheSource) {
+  for (int side : {512, 301, 48, 20, 1}) {
+    const Bitmap24 source = CoordinateImage(side);
+    for (int n : {48, 32, 16}) {
+      Bitmap24 target(n, n);
+      SampleInto(source, target);
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          const int sx = ((2 * x + 1) * side) / (2 * n);
+          const int sy = ((2 * y + 1) * side) / (2 * n);
+          ASSERT_EQ(target.pixel(x, y), source.pixel(sx, sy)) << side << "->" << n << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
+TEST(ResolveBackground, KeyOnlyWhenTransparentAndTheFormatCarriesAlpha) {
+  const struct {
+    bool transparent;
+    int type;
+    TColor chosen, expected;
+  } cases[] = {
+      {true, 2, 0xFFFFFF, kTransColor},  {true, 0, 0x00FF00, kTransColor},
+      {true, 1, 0x00FF00, 0x00FF00},     {false, 2, 0x00FF00, 0x00FF00},
+      {false, 2, kTransColor, 0xFEFDFB}, {true, 1, kTransColor, 0xFEFDFB},
+      {true, 7, 0x123456, kTransColor},
+  };
+  for (const auto& c : cases) {
+    PreviewOptions options;
+    options.transparent = c.transparent;
+    options.fileTypeIndex = c.type;
+    options.chosenBackground = c.chosen;
+    EXPECT_EQ(ResolveBackground(options), c.expected) << c.transparent << " " << c.type;
+  }
+}
+
+TEST(ComposePreview, LabelsFollowTheFileType) {
+  const struct {
+    int type;
+    const char* label48;
+    const char* label16;
+  } cases[] = {{2, "23F0_48.png", "23F0_16.png"}, {0, "23F0_48.ico", "23F0_16.ico"},
+               {1, "23F0_48.bmp", "23F0_16.bmp"}, {5, "23F0_48", "23F0_16"}};
+  for (const auto& c : cases) {
+    PreviewOptions options;
+    options.fileTypeIndex = c.type;
+    const Preview preview = ComposePreview(options);
+    EXPECT_EQ(preview.labels[0], c.label48);
+    EXPECT_EQ(preview.labels[1], std::string(c.label48).replace(5, 2, "32"));
+    EXPECT_EQ(preview.labels[2], c.label16);
+  }
+}
+
+TEST(ComposePreview, TransparentBackgroundIsExactlyTheKeyAndTheGlyphIsNot) {
+  PreviewOptions options;
+  options.character = 0x25CF;  // ● : its corners are background
+  options.transparent = true;
+  const Preview preview = ComposePreview(options);
+  for (const Bitmap24& image : preview.images) {
+    EXPECT_EQ(image.pixel(0, 0), kTransColor);
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), kTransColor);
+    int glyph = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) glyph += image.pixel(x, y) != kTransColor;
+    EXPECT_GT(glyph, 0);
+  }
+  options.chosenBackground = kTransColor;
+  options.transparent = false;
+  EXPECT_EQ(ComposePreview(options).images[0].pixel(0, 0), 0xFEFDFB);
+}
+
+TEST(ComposePreview, CentredInkTouchesTwoOppositeEdges) {
+  PreviewOptions options;
+  options.character = 0x2192;  // → : wide and flat, so centring pads top and bottom
+  const Preview preview = ComposePreview(options);
+  const Bitmap24& image = preview.images[0];
+  auto columnHasInk = [&](int x) {
+    for (int y = 0; y < 48; ++y)
+      if (image.pixel(x, y) != 0xFFFFFF) return true;
+    return false;
+  };
+  auto rowHasInk = [&](int y) {
+    for (int x = 0; x < 48; ++x)
+      if (image.pixel(x, y) != 0xFFFFFF) return true;
+    return false;
+  };
+  EXPECT_TRUE(columnHasInk(0));
+  EXPECT_TRUE(columnHasInk(47));
+  EXPECT_FALSE(rowHasInk(0));
+  EXPECT_FALSE(rowHasInk(47));
+}
+
+TEST(ComposePreview, NoInkGivesTheSameUniformImageCentredOrNot) {
+  PreviewOptions options;
+  options.character = 0x2800;
+  options.chosenBackground = 0x336699;
+  const Preview centred = ComposePreview(options);
+  options.center = false;
+  const Preview whole = ComposePreview(options);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(centred.images[i], whole.images[i]);
+    Bitmap24 uniform(centred.images[i].width(), centred.images[i].height());
+    uniform.fill(0x336699);
+    EXPECT_EQ(centred.images[i], uniform);
+  }
+}
+
+TEST(ComposePreview, GlyphColourEqualToTheKeyIsKept) {
+  PreviewOptions options;
+  options.character = 0x2588;
+  options.glyphColor = kTransColor;
+  EXPECT_EQ(ComposePreview(options).images[2].pixel(8, 8), kTransColor);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,87 @@
+#include "ui/TRadioGroup.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <algorithm>
+#include <utility>
+
+TRadioGroup::TRadioGroup(QWidget* parent) : TRadioGroup(QString(), parent) {}
+
+TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent)
+    : QGroupBox(caption, parent), grid_(new QGridLayout(this)), buttons_(new QButtonGroup(this)) {
+  connect(buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::UserClicked);
+  connect(buttons_, &QButtonGroup::idToggled, this, &TRadioGroup::UpdateTabStop);
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+  const int keptIndex = ItemIndex();
+  qDeleteAll(buttons_->buttons());  // A deleted button leaves its group and layout.
+  for (int index = 0; index < items.size(); ++index)
+    buttons_->addButton(new QRadioButton(items[index], this), index);
+  ArrangeButtons();
+  SetItemIndex(keptIndex);
+}
+
+QStringList TRadioGroup::Items() const {
+  QStringList items;
+  for (int index = 0; index < Count(); ++index)
+    items << Button(index)->text();
+  return items;
+}
+
+void TRadioGroup::SetColumns(int columns) {
+  columns_ = std::max(columns, 1);
+  ArrangeButtons();
+}
+
+int TRadioGroup::Columns() const { return columns_; }
+
+int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QRadioButton* button = Button(index)) {
+    button->setChecked(true);
+  } else if (QAbstractButton* checked = buttons_->checkedButton()) {
+    // An exclusive group refuses to uncheck its last checked button.
+    buttons_->setExclusive(false);
+    checked->setChecked(false);
+    buttons_->setExclusive(true);
+  }
+  knownIndex_ = ItemIndex();
+  UpdateTabStop();
+}
+
+QRadioButton* TRadioGroup::Button(int index) const {
+  return qobject_cast<QRadioButton*>(buttons_->button(index));
+}
+
+int TRadioGroup::Count() const { return int(buttons_->buttons().size()); }
+
+void TRadioGroup::ArrangeButtons() {
+  const int rows = (Count() + columns_ - 1) / columns_;
+  for (int index = 0; index < Count(); ++index) {
+    grid_->removeWidget(Button(index));
+    grid_->addWidget(Button(index), index % rows, index / rows);
+  }
+  // Columns share the width evenly, whichever items they hold.
+  for (int column = 0; column < std::max(grid_->columnCount(), columns_); ++column)
+    grid_->setColumnStretch(column, column < columns_ ? 1 : 0);
+}
+
+// Only the checked button, or the first while none is, takes Tab focus.
+void TRadioGroup::UpdateTabStop() {
+  const int stop = std::max(ItemIndex(), 0);
+  for (int index = 0; index < Count(); ++index) {
+    QRadioButton* button = Button(index);
+    const Qt::FocusPolicy policy = button->focusPolicy();
+    button->setFocusPolicy(index == stop ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                         : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+  }
+}
+
+void TRadioGroup::UserClicked(int index) {
+  if (index == std::exchange(knownIndex_, index))
+    return;
+  emit OnClick();
+}

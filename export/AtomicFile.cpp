@@ -13,12 +13,6 @@ namespace {
 
 constexpr mode_t kFileMode = 0644;  // narrowed further by the umask
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 [[noreturn]] void Fail(const std::string& path, int error) {
   throw FileWriteError("ファイル " + path + " を作成できません。" + std::strerror(error));
 }
@@ -83,14 +77,6 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
-// Makes the rename itself durable.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, const Bytes& bytes) {
@@ -103,7 +89,6 @@ void WriteFileAtomically(const std::string& path, const Bytes& bytes) {
   if (!temporary.valid()) Fail(path, errno);
   if (!temporary.writeAndSync(bytes)) Fail(path, errno);
   if (!temporary.renameTo(path)) Fail(path, errno);
-  SyncFolder(FolderOf(path));
 }
 
 }  // namespace tolvane

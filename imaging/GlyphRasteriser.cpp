@@ -1,6 +1,7 @@
 #include "imaging/GlyphRasteriser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -24,12 +25,24 @@ std::uint8_t Blend(std::uint8_t background, std::uint8_t foreground, int coverag
   return std::uint8_t(background + rounded);
 }
 
+// Every blend of the two colours, by coverage, so the per-pixel work is three
+// table look-ups rather than three divisions.
+struct BlendTable {
+  std::array<std::array<std::uint8_t, 3>, kCoverageMax + 1> bgr;
+
+  BlendTable(TColor foreground, TColor background) {
+    const std::uint8_t fore[3] = {BlueOf(foreground), GreenOf(foreground), RedOf(foreground)};
+    const std::uint8_t back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
+    for (int c = 0; c <= kCoverageMax; ++c)
+      for (int channel = 0; channel < 3; ++channel) bgr[c][channel] = Blend(back[channel], fore[channel], c);
+  }
+};
+
 // Copies the coverage bitmap onto the canvas with its top-left at (left, top),
 // clipped to the canvas; coverage 0 leaves the background untouched.
 void BlendCoverage(Bitmap24& canvas, const FT_Bitmap& coverage, int left, int top,
                    TColor foreground, TColor background) {
-  const std::uint8_t fore[3] = {BlueOf(foreground), GreenOf(foreground), RedOf(foreground)};
-  const std::uint8_t back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
+  const BlendTable table(foreground, background);
   const int rows = int(coverage.rows);
   const int columns = int(coverage.width);
   for (int y = std::max(0, -top); y < rows && top + y < canvas.height(); ++y) {
@@ -38,9 +51,7 @@ void BlendCoverage(Bitmap24& canvas, const FT_Bitmap& coverage, int left, int to
     for (int x = std::max(0, -left); x < columns && left + x < canvas.width(); ++x) {
       const int c = source[x];
       if (c == 0) continue;
-      std::uint8_t* pixel = target + (left + x) * Bitmap24::kBytesPerPixel;
-      for (int channel = 0; channel < 3; ++channel)
-        pixel[channel] = Blend(back[channel], fore[channel], c);
+      std::memcpy(target + (left + x) * Bitmap24::kBytesPerPixel, table.bgr[c].data(), 3);
     }
   }
 }

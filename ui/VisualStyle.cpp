@@ -7,7 +7,7 @@
 #include <QMessageBox>
 
 // Resources compiled into a static library are only registered on request.
-static void RegisterStyleResources() {
+void RegisterProgramResources() {
   static const bool registered = [] {
     Q_INIT_RESOURCE(resources);
     return true;
@@ -37,7 +37,7 @@ void ShowModally(QMessageBox& box) { box.exec(); }
 }  // namespace
 
 QStringList AvailableStyles() {
-  RegisterStyleResources();
+  RegisterProgramResources();
   QStringList names;
   const QFileInfoList sheets =
       QDir(kStyleFolder).entryInfoList({QStringLiteral("*.qss")}, QDir::Files, QDir::Name);

@@ -10,6 +10,11 @@ class QWidget;
 // The visual styles the program carries in its resources: one style sheet per
 // style, under :/styles/<name>.qss.
 
+// Makes the program's resources (styles, :/icons/tolvane.png) readable. The
+// style functions below do it themselves; call it before reading the icon.
+// Safe to call any number of times.
+void RegisterProgramResources();
+
 // Names of the carried styles, sorted.
 QStringList AvailableStyles();
 

@@ -1,0 +1,112 @@
+// Speed of the refresh path and the writers, the whole-palette batch of the
+// headless command, and how many palette characters the installed fonts draw.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "export/BmpWriter.h"
+#include "export/IcoWriter.h"
+#include "export/PngWriter.h"
+#include "export/TransparencyKey.h"
+#include "imaging/FontLibrary.h"
+#include "imaging/GlyphRasteriser.h"
+#include "imaging/PreviewComposer.h"
+#include "imaging/SymbolRanges.h"
+
+namespace {
+
+using namespace tolvane;
+
+// Palette code points that Unicode 14 leaves unassigned: 3719 - 30 = 3689 assigned.
+constexpr std::array<char32_t, 30> kUnassigned = {
+    0x218C, 0x218D, 0x218E, 0x218F, 0x2B74, 0x2B75, 0x2B96, 0x3040, 0x3097, 0x3098,
+    0x3100, 0x3101, 0x3102, 0x3103, 0x3104, 0x3130, 0x318F, 0x31E4, 0x31E5, 0x31E6,
+    0x31E7, 0x31E8, 0x31E9, 0x31EA, 0x31EB, 0x31EC, 0x31ED, 0x31EE, 0x31EF, 0x321F};
+
+bool IsAssigned(char32_t c) {
+  for (char32_t u : kUnassigned)
+    if (u == c) return false;
+  return true;
+}
+
+void BM_RenderGlyph(benchmark::State& state) {
+  Bitmap24 canvas(kCanvasSide, kCanvasSide);
+  GlyphBounds bounds;
+  for (auto _ : state) {
+    RenderGlyph(canvas, 0x23F0, bounds, 0x000000, 0xFFFFFF, state.range(0) != 0);
+    benchmark::DoNotOptimize(bounds);
+  }
+}
+BENCHMARK(BM_RenderGlyph)->ArgName("bold")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Refresh(benchmark::State& state) {
+  PreviewOptions options;
+  options.transparent = true;
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+}
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
+
+Bitmap24 Preview48() {
+  PreviewOptions options;
+  options.transparent = true;
+  return ComposePreview(options).images[0];
+}
+
+void BM_WriteIco48(benchmark::State& state) {
+  const Bitmap24 image = Preview48();
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeIco(ApplyTransparencyKey(image, kTransColor)));
+}
+BENCHMARK(BM_WriteIco48)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteBmp48(benchmark::State& state) {
+  const Bitmap24 image = Preview48();
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeBmp(image));
+}
+BENCHMARK(BM_WriteBmp48)->Unit(benchmark::kMicrosecond);
+
+void BM_WritePng48(benchmark::State& state) {
+  const Bitmap24 image = Preview48();
+  for (auto _ : state) benchmark::DoNotOptimize(EncodePng(ApplyTransparencyKey(image, kTransColor)));
+}
+BENCHMARK(BM_WritePng48)->Unit(benchmark::kMicrosecond);
+
+// The headless command over the whole palette as PNG, fsyncs included.
+void BM_CliAllCharactersPng(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-bench-batch";
+  const std::string command =
+      std::string(TOLVANE_CLI_PATH) + " --out " + folder.string() + " 2100-33FF > /dev/null";
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    if (std::system(command.c_str()) != 0) state.SkipWithError("tolvane-cli failed");
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["characters"] = kSymbolCount;
+}
+BENCHMARK(BM_CliAllCharactersPng)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Assigned palette characters that some installed face draws with a real glyph
+// (a blank character known to a face counts; the missing-glyph box does not).
+void BM_GlyphCoverage(benchmark::State& state) {
+  int covered = 0, assigned = 0;
+  for (auto _ : state) {
+    covered = assigned = 0;
+    for (const SymbolRange& range : kSymbolRanges)
+      for (int block = range.firstBlock; block <= range.lastBlock; ++block)
+        for (int i = 0; i < range.perBlock; ++i) {
+          const char32_t c = char32_t(block * 16 + i);
+          if (!IsAssigned(c)) continue;
+          ++assigned;
+          covered += FontLibrary::instance().resolve(c, state.range(0) != 0).source != GlyphSource::kMissing;
+        }
+  }
+  state.counters["covered"] = covered;
+  state.counters["assigned"] = assigned;
+}
+BENCHMARK(BM_GlyphCoverage)->ArgName("bold")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+"""The headless command: arguments, the files it writes, and its failures."""
+import os
+import pty
+import subprocess
+import tempfile
+import unittest
+
+CLI = os.environ["TOLVANE_CLI"]
+
+
+def run(args, env=None, stderr=subprocess.PIPE):
+    return subprocess.run([CLI, *args], stdout=subprocess.PIPE, stderr=stderr, env=env, text=True)
+
+
+class ArgumentErrors(unittest.TestCase):
+    CASES = [
+        (["--format", "gif", "23F0"], "--format"),
+        (["--fore", "12345", "23F0"], "--fore"),
+        (["--back", "GGGGGG", "23F0"], "--back"),
+        (["--fore"], "wants a value"),
+        (["--shiny", "23F0"], "unknown option"),
+        (["2427"], "2427"),            # between the palette's ranges
+        (["3400"], "3400"),            # past the last block
+        (["U+2BD0"], "U+2BD0"),
+        (["20FF-2105"], "20FF"),
+        (["2110-2100"], "backwards"),
+        (["hello"], "hello"),
+        ([], "no code point"),
+    ]
+
+    def test_bad_arguments_exit_2_with_one_line_and_write_nothing(self):
+        for args, needle in self.CASES:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as home:
+                out = os.path.join(home, "out")
+                result = run(["--out", out, *args])
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn(needle, result.stderr)
+                self.assertFalse(os.path.exists(out))
+
+
+class Writing(unittest.TestCase):
+    def test_each_character_gives_three_files_and_three_status_lines(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run(["--format", "ico", "--out", out, "23f0", "U+2603"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            expected = [f"{out}/{c}_{n}.ico 作成" for c in ("23F0", "2603") for n in (48, 32, 16)]
+            self.assertEqual(result.stdout.splitlines(), expected)
+            self.assertEqual(sorted(os.listdir(out)), sorted(p.split("/")[-1][:-3] for p in expected))
+
+    def test_a_range_takes_the_palette_characters_between_its_ends(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run(["--format", "bmp", "--out", out, "2424-2461"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            stems = sorted({name[:4] for name in os.listdir(out)})
+            self.assertEqual(stems, ["2424", "2425", "2426", "2460", "2461"])
+            self.assertEqual(len(result.stdout.splitlines()), 15)
+
+    def test_default_folder_is_created_under_the_pictures_folder(self):
+        with tempfile.TemporaryDirectory() as home:
+            env = {"HOME": home, "PATH": os.environ["PATH"], "XDG_CONFIG_HOME": os.path.join(home, "none")}
+            result = run(["23F0"], env=env)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            folder = os.path.join(home, "Pictures", "Tolvane")
+            self.assertEqual(sorted(os.listdir(folder)), ["23F0_16.png", "23F0_32.png", "23F0_48.png"])
+            self.assertTrue(result.stdout.startswith(folder + "/23F0_48.png 作成"))
+
+    def test_a_write_failure_stops_with_status_1(self):
+        with tempfile.TemporaryDirectory() as out:
+            os.mkdir(os.path.join(out, "2603_32.png"))
+            result = run(["--out", out, "23F0", "2603", "2604"])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn(f"{out}/2603_32.png", result.stderr)
+            self.assertEqual(len(result.stdout.splitlines()), 4)
+            self.assertFalse(any(name.startswith("2604") for name in os.listdir(out)))
+
+    def test_progress_bar_only_on_a_terminal(self):
+        with tempfile.TemporaryDirectory() as out:
+            self.assertEqual(run(["--out", out, "2100-2110"]).stderr, "")
+            leader, follower = pty.openpty()
+            result = run(["--out", out, "2100-2110"], stderr=follower)
+            os.close(follower)
+            shown = os.read(leader, 65536).decode()
+            os.close(leader)
+            self.assertEqual(result.returncode, 0)
+            self.assertIn("17/17", shown)
+
+
+if __name__ == "__main__":
+    unittest.main()

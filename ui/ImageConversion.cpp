@@ -1,0 +1,20 @@
+#include "ui/ImageConversion.h"
+
+#include <cstring>
+
+namespace tolvane {
+
+QImage ToQImage(const Bitmap24& bitmap) {
+  QImage image(bitmap.width(), bitmap.height(), QImage::Format_BGR888);
+  for (int y = 0; y < bitmap.height(); ++y) std::memcpy(image.scanLine(y), bitmap.row(y), bitmap.stride());
+  return image;
+}
+
+Bitmap24 ToBitmap24(const QImage& image) {
+  const QImage bgr = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
+  Bitmap24 bitmap(bgr.width(), bgr.height());
+  for (int y = 0; y < bgr.height(); ++y) std::memcpy(bitmap.row(y), bgr.constScanLine(y), bitmap.stride());
+  return bitmap;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,176 @@
+#include "ui/UTolvaneMain.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <exception>
+#include <optional>
+
+#include "app/OutputFolder.h"
+#include "export/FileNames.h"
+#include "export/IconExport.h"
+#include "imaging/PreviewComposer.h"
+#include "imaging/SymbolRanges.h"
+#include "ui/ImageConversion.h"
+#include "ui/TCategoryButtons.h"
+#include "ui/TColorBox.h"
+#include "ui/TImage.h"
+#include "ui/TRadioGroup.h"
+
+namespace {
+
+constexpr int kDesignDotsPerInch = 96;
+constexpr int kPaletteFontPixels = 40;
+constexpr int kPaletteButtonSide = 54;
+constexpr int kDefaultCategory = 47;  // the block of U+23F0
+constexpr int kBitmapTypeIndex = 1;
+
+int ScreenDotsPerInch() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? int(screen->logicalDotsPerInchX()) : kDesignDotsPerInch;
+}
+
+// The palette's current character: the caption of its selected button.
+std::optional<char16_t> CurrentCharacter(const TCategoryButtons& palette) {
+  const TButtonItem* item = palette.SelectedButton();
+  if (!item || item->Caption.isEmpty()) return std::nullopt;
+  return char16_t(item->Caption.at(0).unicode());
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent, int dotsPerInch) : QWidget(parent) {
+  BuildForm();
+  Guarded([&] { FormCreate(dotsPerInch); });
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::Guarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    ShowError(QString::fromStdString(error.what()));
+  }
+}
+
+void TForm1::ShowError(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TForm1::FormCreate(int dotsPerInch) {
+  SavePath = tolvane::DefaultSavePath();
+  tolvane::EnsureFolder(SavePath);  // an unwritable folder shows up as the first export's error
+  E_SavePath->setText(SavePath);
+  // Below 96 dots per inch the quotient is 0, and sizes are divided by it.
+  MyScale = std::max(1, (dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()) / kDesignDotsPerInch);
+  TransColor = tolvane::kTransColor;
+  BuildSymbolPalette();
+  SizePreviews();
+  TButtonItem* first = CategoryButtons1->Category(kDefaultCategory)->Items.front().get();
+  CategoryButtons1->SetSelectedItem(first);
+  CategoryButtons1->ScrollIntoView(first);
+  SymbolItemClick();
+}
+
+void TForm1::FormDestroy() {}
+
+void TForm1::BuildSymbolPalette() {
+  CategoryButtons1->setVisible(false);
+  QFont font = CategoryButtons1->font();
+  font.setPixelSize(kPaletteFontPixels * MyScale);
+  CategoryButtons1->setFont(font);
+  CategoryButtons1->SetButtonSize(kPaletteButtonSide * MyScale, kPaletteButtonSide * MyScale);
+  for (const tolvane::SymbolRange& range : tolvane::kSymbolRanges) {
+    for (int block = range.firstBlock; block <= range.lastBlock; ++block) {
+      const int first = block * 16;
+      TButtonCategory* category = CategoryButtons1->AddCategory(QString::asprintf("%04X", first));
+      for (int i = 0; i < range.perBlock; ++i) category->AddItem(QString(QChar(char16_t(first + i))));
+    }
+  }
+  CategoryButtons1->setVisible(true);
+}
+
+void TForm1::SizePreviews() {
+  for (TImage* image : {im48, im32, im16}) {
+    image->resize(image->width() * MyScale, image->height() * MyScale);
+    QImage picture(image->width() / MyScale, image->height() / MyScale, QImage::Format_BGR888);
+    picture.fill(Qt::white);
+    image->SetPicture(picture);
+  }
+}
+
+void TForm1::UpdatePreview() {
+  const std::optional<char16_t> character = CurrentCharacter(*CategoryButtons1);
+  if (!character) return;
+  tolvane::PreviewOptions options;
+  options.character = *character;
+  options.fileTypeIndex = RG_FileType->ItemIndex();
+  options.glyphColor = tolvane::ToTColor(cl_fore->Selected());
+  options.chosenBackground = tolvane::ToTColor(cl_back->Selected());
+  options.transparent = cb_back->isChecked();
+  options.center = cb_center->isChecked();
+  options.bold = cb_bold->isChecked();
+  const tolvane::Preview preview = tolvane::ComposePreview(options);
+
+  QLabel* const labels[] = {l48, l32, l16};
+  TImage* const images[] = {im48, im32, im16};
+  for (int i = 0; i < 3; ++i) {
+    labels[i]->setText(QString::fromStdString(preview.labels[i]));
+    labels[i]->adjustSize();
+    images[i]->SetPicture(tolvane::ToQImage(preview.images[i]));
+  }
+}
+
+void TForm1::SymbolItemClick() { UpdatePreview(); }
+
+// Keys and presses that move the selection change the character the files are
+// named after; redrawing then keeps the previews showing that same character.
+void TForm1::SymbolSelectionChanged() { UpdatePreview(); }
+
+void TForm1::cl_foreChange() { UpdatePreview(); }
+void TForm1::cl_backChange() { UpdatePreview(); }
+void TForm1::cb_backClick() { UpdatePreview(); }
+void TForm1::cb_centerClick() { UpdatePreview(); }
+void TForm1::cb_boldClick() { UpdatePreview(); }
+
+void TForm1::RG_FileTypeClick() {
+  cb_back->setEnabled(RG_FileType->ItemIndex() != kBitmapTypeIndex);
+  UpdatePreview();
+}
+
+void TForm1::B_CreateIconClick() {
+  const std::optional<char16_t> character = CurrentCharacter(*CategoryButtons1);
+  if (!character) return;
+  const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
+                                        tolvane::ToBitmap24(im32->Picture()),
+                                        tolvane::ToBitmap24(im16->Picture())};
+  tolvane::ExportRequest request;
+  request.character = *character;
+  request.fileTypeIndex = RG_FileType->ItemIndex();
+  request.previews = {&previews[0], &previews[1], &previews[2]};
+  request.folder = SavePath.toStdString();
+  request.transparencyKey = TransColor;
+  tolvane::ExportIcons(request, [this](const std::string& line) {
+    M_Status->appendPlainText(QString::fromStdString(line));
+  });
+}
+
+void TForm1::B_OpenPathClick() {
+  // Only an existing folder is handed on: for a missing one the desktop's
+  // opener would guess at another program, and the window reports nothing.
+  const QString folder = E_SavePath->text();
+  if (!QFileInfo(folder).isDir()) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

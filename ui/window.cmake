@@ -1,0 +1,7 @@
+target_sources(tolvane_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ImageConversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainForm.cpp
+)
+target_link_libraries(tolvane_widgets PUBLIC tolvane_startup tolvane_core)

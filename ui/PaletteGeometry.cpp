@@ -116,8 +116,9 @@ TopRowAnchor PaletteGeometry::anchorAt(int y) const {
 int PaletteGeometry::anchorTop(const TopRowAnchor& anchor) const {
   if (anchor.category < 0 || anchor.category >= categoryCount()) return 0;
   const BandLayout& b = band(anchor.category);
-  if (anchor.firstItem < 0 || b.collapsed || anchor.firstItem >= b.itemCount)
-    return b.top + std::min(anchor.offset, b.height - 1);
+  if (anchor.firstItem < 0) return b.top + std::min(anchor.offset, b.height - 1);
+  // The row folded away with its band: show the band from its top.
+  if (b.collapsed || anchor.firstItem >= b.itemCount) return b.top;
   const QRect row = rowRect(anchor.category, anchor.firstItem / columns_);
   return row.top() + std::min(anchor.offset, row.height() - 1);
 }

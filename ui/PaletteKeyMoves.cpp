@@ -19,6 +19,46 @@ constexpr std::array<std::pair<int, PaletteMove>, 8> kKeyMoves = {{
     {Qt::Key_End, PaletteMove::End},
 }};
 
+enum class CtrlKey { Up, Down, Either };
+enum class CollapseScope { HeaderItChanges, SelectionsCategory, Everything };
+
+struct CollapseKey {
+  int key;
+  CtrlKey ctrl;
+  CollapseScope scope;
+  CollapseAction action;
+};
+
+constexpr std::array<CollapseKey, 7> kCollapseKeys = {{
+    {Qt::Key_Left, CtrlKey::Up, CollapseScope::HeaderItChanges, CollapseAction::Collapse},
+    {Qt::Key_Right, CtrlKey::Up, CollapseScope::HeaderItChanges, CollapseAction::Expand},
+    {Qt::Key_Left, CtrlKey::Down, CollapseScope::SelectionsCategory, CollapseAction::Collapse},
+    {Qt::Key_Right, CtrlKey::Down, CollapseScope::SelectionsCategory, CollapseAction::Expand},
+    {Qt::Key_Minus, CtrlKey::Either, CollapseScope::SelectionsCategory, CollapseAction::Collapse},
+    {Qt::Key_Plus, CtrlKey::Either, CollapseScope::SelectionsCategory, CollapseAction::Expand},
+    {Qt::Key_Asterisk, CtrlKey::Either, CollapseScope::Everything, CollapseAction::ExpandAll},
+}};
+
+bool CtrlMatches(CtrlKey wanted, bool ctrl) {
+  return wanted == CtrlKey::Either || (wanted == CtrlKey::Down) == ctrl;
+}
+
+std::optional<CollapseCommand> ApplyScope(const CollapseKey& row, PalettePosition selection,
+                                          const PaletteGeometry& g) {
+  switch (row.scope) {
+    case CollapseScope::Everything: return CollapseCommand{row.action, -1};
+    case CollapseScope::SelectionsCategory:
+      if (selection.isNone()) return std::nullopt;
+      return CollapseCommand{row.action, selection.category};
+    case CollapseScope::HeaderItChanges:
+      if (!selection.isHeader()) return std::nullopt;
+      if (g.band(selection.category).collapsed == (row.action == CollapseAction::Collapse))
+        return std::nullopt;
+      return CollapseCommand{row.action, selection.category};
+  }
+  return std::nullopt;
+}
+
 bool ShowsButtons(const BandLayout& band) { return !band.collapsed && band.itemCount > 0; }
 
 // The header of the next category, or `from` when there is none.
@@ -82,6 +122,13 @@ PalettePosition LastSlot(const PaletteGeometry& g) {
 }
 
 }  // namespace
+
+std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, PalettePosition selection,
+                                                     const PaletteGeometry& geometry) {
+  for (const CollapseKey& row : kCollapseKeys)
+    if (row.key == key && CtrlMatches(row.ctrl, ctrl)) return ApplyScope(row, selection, geometry);
+  return std::nullopt;
+}
 
 std::optional<PaletteMove> MoveForKey(int key) {
   for (const auto& [moveKey, move] : kKeyMoves)

@@ -19,4 +19,18 @@ std::optional<PaletteMove> MoveForKey(int key);
 PalettePosition ApplyMove(const PaletteGeometry& geometry, PalettePosition from, PaletteMove move,
                           int pageHeight);
 
+enum class CollapseAction { Collapse, Expand, ExpandAll };
+
+struct CollapseCommand {
+  CollapseAction action;
+  int category;  // -1 for ExpandAll
+};
+
+// The collapse or expand a key asks for, given the selection. Plain Left and
+// Right only count on a header they would change, so that otherwise they move;
+// Ctrl+Left, Ctrl+Right and the keypad's plus and minus act on the category of
+// the selection, whether a button or a header; star expands every category.
+std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, PalettePosition selection,
+                                                     const PaletteGeometry& geometry);
+
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/PaletteGeometry.h"
+#include "ui/PaletteKeyMoves.h"
 #include "ui/PalettePainter.h"
 #include "ui/PalettePosition.h"
 #include "ui/TButtonCategory.h"
@@ -43,7 +44,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   int ButtonHeight() const { return metrics_.buttonHeight; }
 
   void SetCollapsed(TButtonCategory* category, bool collapsed);
-  void SetAllExpanded();
+  void ExpandAll();
 
   TButtonItem* SelectedButton() const;
   TButtonCategory* SelectedCategory() const;
@@ -94,7 +95,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -118,7 +119,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   tolvane::PaletteHit HitAt(QPoint viewportPoint) const;
 
   Position PositionOf(const TButtonItem* item) const;
-  TButtonItem* ButtonAt(Position position) const;
+  TButtonItem* ItemAt(Position position) const;
   void Select(Position position);
   bool SelectByUser(Position position);  // true when the selection changed
   void SetHot(Position position);
@@ -128,7 +129,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   void EnsureVisible(Position position);
 
   bool HandleCollapseKey(const QKeyEvent& event);
-  bool HandleEnter();
+  bool HandleEnterKey(const QKeyEvent& event);
   void MoveSelection(tolvane::PaletteMove move);
 
   void SetColor(QColor& slot, const QColor& color);
@@ -144,4 +145,5 @@ class TCategoryButtons : public QAbstractScrollArea {
 
   mutable tolvane::PaletteGeometry geometry_;
   mutable bool layoutStale_ = true;
+  mutable bool relayingOut_ = false;
 };

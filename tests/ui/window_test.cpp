@@ -1,0 +1,345 @@
+// The window on Qt's offscreen platform: start-up state, layout, tab order,
+// every refresh trigger, and the create button writing real files.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+#include "imaging/PreviewComposer.h"
+#include "ui/ImageConversion.h"
+#include "ui/TCategoryButtons.h"
+#include "ui/TColorBox.h"
+#include "ui/TImage.h"
+#include "ui/TRadioGroup.h"
+#include "ui/UTolvaneMain.h"
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& window, const char* name) {
+  T* widget = window.findChild<T*>(name);
+  if (!widget) qFatal("no control named %s", name);
+  return widget;
+}
+
+// Chooses entry `index` as a user does: open the list, move to it, press Enter.
+void ChooseFromList(QComboBox& box, int index) {
+  box.showPopup();
+  box.view()->setCurrentIndex(box.model()->index(index, 0));
+  QTest::keyClick(box.view(), Qt::Key_Return);
+}
+
+// Answers the next modal message box, returning its text and icon.
+struct ErrorBox {
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool shown = false;
+};
+std::shared_ptr<ErrorBox> AnswerNextMessageBox() {
+  auto seen = std::make_shared<ErrorBox>();
+  QTimer::singleShot(0, [seen] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *seen = {box->text(), box->icon(), true};
+      box->done(0);
+    }
+  });
+  return seen;
+}
+
+QString Text(QWidget& w, const char* name) {
+  if (auto* label = w.findChild<QLabel*>(name)) return label->text();
+  return Find<QLineEdit>(w, name)->text();
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  TForm1& form() { return *form_; }
+  TCategoryButtons* palette() { return Find<TCategoryButtons>(form(), "CategoryButtons1"); }
+  QImage preview(const char* name) { return Find<TImage>(form(), name)->Picture(); }
+  QString savePath() { return QDir::homePath() + "/Pictures/Tolvane"; }
+  QStringList statusLines() {
+    const QString text = Find<QPlainTextEdit>(form(), "M_Status")->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+  }
+  void click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(form(), name), Qt::LeftButton); }
+  // A radio button takes clicks on its circle and text only: click the circle.
+  void choose(TRadioGroup* group, int index) {
+    QRadioButton* button = group->Button(index);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+  }
+  void clickPaletteButton(TButtonItem* item) {
+    palette()->ScrollIntoView(item);
+    QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(item).center());
+  }
+  TButtonItem* button(char16_t c) {
+    const int block = c / 16;
+    for (int i = 0; i < palette()->CategoryCount(); ++i) {
+      TButtonCategory* category = palette()->Category(i);
+      if (category->Caption == QString::asprintf("%04X", block * 16)) return category->Items[c % 16].get();
+    }
+    return nullptr;
+  }
+
+ private slots:
+  void init() {
+    QDir(savePath()).removeRecursively();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void startUpState_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("title") << "" << "TolvaneVodadav";
+    QTest::newRow("l48") << "l48" << "23F0_48.png";
+    QTest::newRow("l32") << "l32" << "23F0_32.png";
+    QTest::newRow("l16") << "l16" << "23F0_16.png";
+    QTest::newRow("cl_fore") << "cl_fore" << "黒色";
+    QTest::newRow("cl_back") << "cl_back" << "白色";
+    QTest::newRow("file type") << "RG_FileType" << ".png";
+    QTest::newRow("centre") << "cb_center" << "checked";
+    QTest::newRow("transparent") << "cb_back" << "unchecked enabled";
+    QTest::newRow("bold") << "cb_bold" << "unchecked enabled";
+    QTest::newRow("status") << "M_Status" << "";
+    QTest::newRow("folder") << "E_SavePath" << "$SAVE";
+  }
+  void startUpState() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    expected.replace("$SAVE", savePath());
+    QString actual;
+    if (name.isEmpty()) actual = form().windowTitle();
+    else if (auto* box = form().findChild<TColorBox*>(name)) actual = box->currentText();
+    else if (auto* group = form().findChild<TRadioGroup*>(name)) actual = group->Items().value(group->ItemIndex());
+    else if (auto* check = form().findChild<QCheckBox*>(name))
+      actual = QString(check->isChecked() ? "checked" : "unchecked") + (name == "cb_center" ? "" : check->isEnabled() ? " enabled" : " disabled");
+    else if (auto* memo = form().findChild<QPlainTextEdit*>(name)) actual = memo->toPlainText();
+    else actual = Text(form(), name.toUtf8());
+    QCOMPARE(actual, expected);
+  }
+
+  void startUpPreviewsAndPalette() {
+    QVERIFY(QFileInfo(savePath()).isDir());
+    QCOMPARE(form().size(), QSize(784, 528));
+    QCOMPARE(palette()->geometry(), QRect(0, 0, 292, 528));
+    QCOMPARE(palette()->CategoryCount(), 233);
+    int buttons = 0;
+    for (int i = 0; i < palette()->CategoryCount(); ++i) buttons += int(palette()->Category(i)->Items.size());
+    QCOMPARE(buttons, 3719);
+    TButtonItem* selected = palette()->SelectedButton();
+    QVERIFY(selected);
+    QCOMPARE(selected->Caption, QString(QChar(0x23F0)));
+    QCOMPARE(selected->Category->Index, 47);
+    QCOMPARE(palette()->ItemRect(selected).top(), 0);  // its row is the top row
+
+    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::PreviewOptions{});
+    const char* names[] = {"im48", "im32", "im16"};
+    for (int i = 0; i < 3; ++i) QCOMPARE(preview(names[i]), tolvane::ToQImage(expected.images[i]));
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("Panel1") << "Panel1" << QRect(292, 0, 492, 528);
+    QTest::newRow("cl_fore") << "cl_fore" << QRect(145, 16, 145, 22);
+    QTest::newRow("cl_back") << "cl_back" << QRect(145, 44, 145, 22);
+    QTest::newRow("cb_back") << "cb_back" << QRect(296, 46, 97, 17);
+    QTest::newRow("cb_center") << "cb_center" << QRect(24, 72, 145, 17);
+    QTest::newRow("cb_bold") << "cb_bold" << QRect(24, 93, 417, 17);
+    QTest::newRow("E_SavePath") << "E_SavePath" << QRect(24, 142, 369, 24);
+    QTest::newRow("B_OpenPath") << "B_OpenPath" << QRect(399, 142, 43, 25);
+    QTest::newRow("im48") << "im48" << QRect(121, 172, 48, 48);
+    QTest::newRow("im32") << "im32" << QRect(242, 172, 32, 32);
+    QTest::newRow("im16") << "im16" << QRect(354, 172, 16, 16);
+    QTest::newRow("RG_FileType") << "RG_FileType" << QRect(16, 281, 337, 53);
+    QTest::newRow("B_CreateIcon") << "B_CreateIcon" << QRect(16, 340, 337, 25);
+    QTest::newRow("M_Status") << "M_Status" << QRect(16, 440, 425, 73);
+    QTest::newRow("Label7 at") << "Label7" << QRect(16, 371, -1, -1);
+    QTest::newRow("l32 at") << "l32" << QRect(242, 246, -1, -1);
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QWidget* widget = Find<QWidget>(form(), name.toUtf8());
+    if (place.width() < 0) QCOMPARE(widget->pos(), place.topLeft());
+    else QCOMPARE(widget->geometry(), place);
+  }
+
+  void resizingWidensThePanelOnly() {
+    QWidget* button = Find<QWidget>(form(), "B_CreateIcon");
+    const QRect before = button->geometry();
+    form().resize(1000, 700);
+    QTRY_COMPARE(palette()->size(), QSize(292, 700));
+    QCOMPARE(Find<QWidget>(form(), "Panel1")->geometry(), QRect(292, 0, 708, 700));
+    QCOMPARE(button->geometry(), before);
+  }
+
+  void hints() {
+    QCOMPARE(Find<QWidget>(form(), "B_OpenPath")->toolTip(), QString("保存先フォルダを開く"));
+    QCOMPARE(Find<QWidget>(form(), "cb_bold")->toolTip(), QString("太字のない文字は、四角形で表示されますす"));
+    int withHints = 0;
+    for (QWidget* w : form().findChildren<QWidget*>()) withHints += !w->toolTip().isEmpty();
+    QCOMPARE(withHints, 2);
+  }
+
+  void tabOrder() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    const QStringList expected = {"B_OpenPath", "RG_FileType", "cl_fore",  "cl_back", "cb_back",          "E_SavePath",
+                                  "B_CreateIcon", "cb_center", "M_Status", "cb_bold", "CategoryButtons1"};
+    for (const QString& name : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      // The radio group's stop is its checked button.
+      while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+      QVERIFY(focus);
+      QCOMPARE(focus->objectName(), name);
+    }
+  }
+
+  void everyTriggerRefreshes() {
+    auto corner = [&] { return preview("im48").pixelColor(0, 0); };
+    click("cb_back");
+    QCOMPARE(tolvane::ToTColor(corner()), tolvane::kTransColor);
+    click("cb_back");
+    QCOMPARE(corner(), QColor(Qt::white));
+
+    ChooseFromList(*Find<TColorBox>(form(), "cl_back"), 13);  // 青色
+    QCOMPARE(corner(), QColor(Qt::blue));
+    const QImage blueBack = preview("im48");
+    ChooseFromList(*Find<TColorBox>(form(), "cl_fore"), 10);  // 赤色
+    QVERIFY(preview("im48") != blueBack);
+
+    const QImage centred = preview("im48");
+    click("cb_center");
+    QVERIFY(preview("im48") != centred);
+    const QImage regular = preview("im48");
+    click("cb_bold");
+    QVERIFY(preview("im48") != regular);
+  }
+
+  void fileTypeDisablesTransparencyForBitmaps() {
+    auto* group = Find<TRadioGroup>(form(), "RG_FileType");
+    auto* transparent = Find<QCheckBox>(form(), "cb_back");
+    click("cb_back");
+    choose(group, 1);
+    QCOMPARE(Text(form(), "l48"), QString("23F0_48.bmp"));
+    QVERIFY(!transparent->isEnabled());
+    QVERIFY(transparent->isChecked());
+    QCOMPARE(preview("im48").pixelColor(0, 0), QColor(Qt::white));
+    choose(group, 2);
+    QVERIFY(transparent->isEnabled());
+    QCOMPARE(tolvane::ToTColor(preview("im48").pixelColor(0, 0)), tolvane::kTransColor);
+    choose(group, 0);
+    QCOMPARE(Text(form(), "l16"), QString("23F0_16.ico"));
+  }
+
+  void previewsFollowTheSelectionWhateverMovesIt() {
+    clickPaletteButton(button(0x2603));
+    QCOMPARE(Text(form(), "l48"), QString("2603_48.png"));
+    QTest::keyClick(palette(), Qt::Key_Right);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x2604)));
+    QCOMPARE(Text(form(), "l48"), QString("2604_48.png"));
+    tolvane::PreviewOptions options;
+    options.character = 0x2604;
+    QCOMPARE(preview("im16"), tolvane::ToQImage(tolvane::ComposePreview(options).images[2]));
+  }
+
+  void aSelectedCategoryRefreshesAndWritesNothing() {
+    TButtonCategory* category = palette()->Category(47);
+    QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, palette()->CategoryCaptionRect(category).center());
+    QCOMPARE(palette()->SelectedCategory(), category);
+    const QImage before = preview("im48");
+    click("cb_bold");
+    QCOMPARE(preview("im48"), before);
+    click("B_CreateIcon");
+    QVERIFY(statusLines().isEmpty());
+    QVERIFY(QDir(savePath()).isEmpty());
+  }
+
+  void createButtonWritesAndLogsEachFile() {
+    click("B_CreateIcon");
+    const QStringList names = {"23F0_48.png", "23F0_32.png", "23F0_16.png"};
+    QStringList expected;
+    for (const QString& name : names) expected << savePath() + "/" + name + " 作成";
+    QCOMPARE(statusLines(), expected);
+    for (const QString& name : names) {
+      QImage written(savePath() + "/" + name);
+      QCOMPARE(written.size(), preview(qPrintable("im" + name.mid(5, 2))).size());
+    }
+    click("B_CreateIcon");
+    QCOMPARE(statusLines(), expected + expected);
+  }
+
+  void anUnwritableFolderShowsTheErrorAndLogsNothing() {
+    QFile(savePath()).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const auto error = AnswerNextMessageBox();
+    click("B_CreateIcon");
+    QFile(savePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(error->shown);
+    QCOMPARE(error->icon, QMessageBox::Critical);
+    QCOMPARE(error->text, "ファイル " + savePath() + "/23F0_48.png を作成できません。Permission denied");
+    QVERIFY(statusLines().isEmpty());
+    QVERIFY(QDir(savePath()).isEmpty());
+  }
+
+  void doubleDensityDoublesPreviewsAndPalette() {
+    TForm1 dense(nullptr, 192);
+    QCOMPARE(dense.Scale(), 2);
+    const QSize sizes[] = {{96, 96}, {64, 64}, {32, 32}};
+    const char* names[] = {"im48", "im32", "im16"};
+    for (int i = 0; i < 3; ++i) {
+      TImage* image = Find<TImage>(dense, names[i]);
+      QCOMPARE(image->size(), sizes[i]);
+      QCOMPARE(image->Picture().size(), sizes[i] / 2);
+    }
+    auto* densePalette = Find<TCategoryButtons>(dense, "CategoryButtons1");
+    QCOMPARE(densePalette->ButtonWidth(), 108);
+    QCOMPARE(densePalette->font().pixelSize(), 80);
+    QCOMPARE(TForm1(nullptr, 72).Scale(), 1);  // below 96 dots per inch still 1
+  }
+};
+
+int main(int argc, char** argv) {
+  // The window writes below the Pictures folder of a home of its own. An
+  // administrator writes through read-only folders, so the window runs as an
+  // ordinary user, as on a desktop.
+  QTemporaryDir home;
+  home.setAutoRemove(geteuid() != 0);
+  if (geteuid() == 0) {
+    if (chown(qPrintable(home.path()), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 3;
+  }
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  WindowTest test;
+  const int failures = QTest::qExec(&test, argc, argv);
+  if (geteuid() != 0) QDir(home.path()).removeRecursively();
+  return failures;
+}
+
+#include "window_test.moc"

@@ -1,6 +1,7 @@
 #include "ui/TCategoryButtons.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,11 +80,13 @@ void TCategoryButtons::SetCollapsed(TButtonCategory* category, bool collapsed) {
   if (!category || category->Owner != this || category->Collapsed == collapsed) return;
   category->Collapsed = collapsed;
   InvalidateLayout();
+  UpdateHotFromCursor();  // the button under the mouse has moved or gone
 }
 
 void TCategoryButtons::ExpandAll() {
   for (const auto& category : categories_) category->Collapsed = false;
   InvalidateLayout();
+  UpdateHotFromCursor();
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -333,6 +336,10 @@ void TCategoryButtons::mouseReleaseEvent(QMouseEvent* event) {
     SetCollapsed(category, !category->Collapsed);
   }
 }
+
+// The second press of a double click is a press like any other, so each
+// click of it counts: two clicks on a button, two toggles on a caption strip.
+void TCategoryButtons::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TCategoryButtons::mouseMoveEvent(QMouseEvent* event) {
   const Position under = HitAt(event->position().toPoint()).position;

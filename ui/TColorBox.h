@@ -28,11 +28,12 @@ class TColorBox : public QComboBox {
 
   void SetColorPicker(ColorPicker picker);
 
+  void showPopup() override;
+
  signals:
   void OnChange();
 
  protected:
-  void showPopup() override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 

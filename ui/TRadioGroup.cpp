@@ -10,6 +10,13 @@ TRadioGroup::TRadioGroup(QWidget* parent) : TRadioGroup(QString(), parent) {}
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent), grid_(new QGridLayout(this)), buttons_(new QButtonGroup(this)) {
+  // Tab stops on the group, which hands focus on to its tab-stop button; so
+  // QWidget::setTabOrder can place the group as one piece.
+  setFocusPolicy(Qt::TabFocus);
+  // Windows give a one-row group little more height than its title and one
+  // line of text; the style's default margins would squeeze the buttons.
+  grid_->setContentsMargins(8, 0, 8, 0);
+  grid_->setVerticalSpacing(0);
   connect(buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::UserClicked);
   connect(buttons_, &QButtonGroup::idToggled, this, &TRadioGroup::UpdateTabStop);
 }
@@ -19,6 +26,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   qDeleteAll(buttons_->buttons());  // A deleted button leaves its group and layout.
   for (int index = 0; index < items.size(); ++index)
     buttons_->addButton(new QRadioButton(items[index], this), index);
+  ChainButtonsAfterGroup();
   ArrangeButtons();
   SetItemIndex(keptIndex);
 }
@@ -69,9 +77,20 @@ void TRadioGroup::ArrangeButtons() {
     grid_->setColumnStretch(column, column < columns_ ? 1 : 0);
 }
 
+// New buttons join the end of the window's focus chain; Tab must leave the
+// group for whatever follows the group itself.
+void TRadioGroup::ChainButtonsAfterGroup() {
+  QWidget* previous = this;
+  for (int index = 0; index < Count(); ++index) {
+    QWidget::setTabOrder(previous, Button(index));
+    previous = Button(index);
+  }
+}
+
 // Only the checked button, or the first while none is, takes Tab focus.
 void TRadioGroup::UpdateTabStop() {
   const int stop = std::max(ItemIndex(), 0);
+  setFocusProxy(Button(stop));
   for (int index = 0; index < Count(); ++index) {
     QRadioButton* button = Button(index);
     const Qt::FocusPolicy policy = button->focusPolicy();

@@ -35,6 +35,7 @@ class TRadioGroup : public QGroupBox {
   void OnClick();
 
  private:
+  void ChainButtonsAfterGroup();
   void ArrangeButtons();
   void UpdateTabStop();
   void UserClicked(int index);

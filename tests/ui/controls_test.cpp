@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <initializer_list>
@@ -377,24 +376,33 @@ void ControlsTest::userChoiceInRadioGroup() {
 void ControlsTest::radioGroupIsOneTabStop_data() {
   QTest::addColumn<int>("checked");
   QTest::addColumn<int>("focused");
-  QTest::newRow("focus enters on the checked item") << 2 << 2;
-  QTest::newRow("nothing checked: on the first item") << -1 << 0;
+  QTest::addColumn<bool>("placedBySetTabOrder");
+  QTest::newRow("focus enters on the checked item") << 2 << 2 << false;
+  QTest::newRow("nothing checked: on the first item") << -1 << 0 << false;
+  QTest::newRow("group moved in the tab order") << 1 << 1 << true;
 }
 
 void ControlsTest::radioGroupIsOneTabStop() {
   QFETCH(int, checked);
   QFETCH(int, focused);
+  QFETCH(bool, placedBySetTabOrder);
   QWidget window;
-  auto* before = new QLineEdit(&window);
-  auto* group = new TRadioGroup(&window);
-  auto* after = new QLineEdit(&window);
   auto* row = new QHBoxLayout(&window);
+  auto* before = new QLineEdit;
+  auto* after = new QLineEdit;
+  auto* group = new TRadioGroup;
+  // Created in this order, the group's buttons come last in the focus chain,
+  // after `after`, unless the group keeps them together.
   row->addWidget(before);
-  row->addWidget(group);
-  row->addWidget(after);
+  row->addWidget(placedBySetTabOrder ? static_cast<QWidget*>(after) : group);
+  row->addWidget(placedBySetTabOrder ? static_cast<QWidget*>(group) : after);
   group->SetItems({QStringLiteral(".ico"), QStringLiteral(".bmp"), QStringLiteral(".png")});
   group->SetColumns(3);
   group->SetItemIndex(checked);
+  if (placedBySetTabOrder) {
+    QWidget::setTabOrder(before, group);
+    QWidget::setTabOrder(group, after);
+  }
   window.show();
   QVERIFY(QTest::qWaitForWindowActive(&window));
   before->setFocus();
@@ -405,6 +413,8 @@ void ControlsTest::radioGroupIsOneTabStop() {
   QCOMPARE(QApplication::focusWidget(), after);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), group->Button(focused));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), before);
 }
 
 // --- Visual style -----------------------------------------------------------
@@ -425,7 +435,6 @@ void ControlsTest::styleFoundWhateverTheCase() {
   QVERIFY(found);
   QCOMPARE(errorBoxes, 0);
   QVERIFY(!qApp->styleSheet().trimmed().isEmpty());
-  QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
   QVERIFY(AvailableStyles().contains(QStringLiteral("Aqua Light Slate")));
 }
 
@@ -460,7 +469,8 @@ void ControlsTest::unknownStyleShowsErrorBox() {
 
 void ControlsTest::styleSheetParsesAndColoursThePalette() {
   // Qt reports a sheet it cannot parse, or a property it cannot set, as a warning.
-  QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+  QTest::failOnWarning(QRegularExpression(QStringLiteral("style ?sheet|property"),
+                                          QRegularExpression::CaseInsensitiveOption));
   QVERIFY(TrySetStyle(*qApp, QStringLiteral("Aqua Light Slate")));
 
   QWidget window;

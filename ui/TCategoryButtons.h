@@ -134,7 +134,6 @@ class TCategoryButtons : public QAbstractScrollArea {
   void MoveSelection(tolvane::PaletteMove move);
 
   void SetColor(QColor& slot, const QColor& color);
-  tolvane::PaletteMetrics MetricsForFont() const;
 
   std::vector<std::unique_ptr<TButtonCategory>> categories_;
   tolvane::PaletteMetrics metrics_;

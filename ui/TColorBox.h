@@ -26,11 +26,13 @@ class TColorBox : public QComboBox {
   void SetSelected(const QColor& color);
   QColor CustomColor() const;
 
+  // Replaces the colour dialog, e.g. to answer it without a modal loop.
   void SetColorPicker(ColorPicker picker);
 
   void showPopup() override;
 
  signals:
+  // The user chose an entry; the custom entry only once its dialog says OK.
   void OnChange();
 
  protected:

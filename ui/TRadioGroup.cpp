@@ -13,8 +13,8 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent)
   // Tab stops on the group, which hands focus on to its tab-stop button; so
   // QWidget::setTabOrder can place the group as one piece.
   setFocusPolicy(Qt::TabFocus);
-  // Windows give a one-row group little more height than its title and one
-  // line of text; the style's default margins would squeeze the buttons.
+  // A one-row group is usually given little more height than its title and
+  // one line of text; the style's default margins would squeeze the buttons.
   grid_->setContentsMargins(8, 0, 8, 0);
   grid_->setVerticalSpacing(0);
   connect(buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::UserClicked);

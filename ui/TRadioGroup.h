@@ -16,6 +16,7 @@ class TRadioGroup : public QGroupBox {
   explicit TRadioGroup(QWidget* parent = nullptr);
   explicit TRadioGroup(const QString& caption, QWidget* parent = nullptr);
 
+  // Replaces the choices; the checked item stays checked if it still exists.
   void SetItems(const QStringList& items);
   QStringList Items() const;
   // At least one column.

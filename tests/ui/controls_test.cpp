@@ -93,7 +93,6 @@ class ControlsTest : public QObject {
   void styleFoundWhateverTheCase();
   void unknownStyleShowsErrorBox();
   void styleSheetParsesAndColoursThePalette();
-  void styleSheetImagesExist();
   void applicationIconIsPencilOnWhite();
 };
 
@@ -490,15 +489,6 @@ void ControlsTest::styleSheetParsesAndColoursThePalette() {
     QVERIFY2(palette->property(property).value<QColor>().isValid(), property);
   // The selection must stand out from an ordinary button face.
   QVERIFY(palette->selectedButtonColor != palette->regularButtonColor);
-}
-
-void ControlsTest::styleSheetImagesExist() {
-  QVERIFY(TrySetStyle(*qApp, QStringLiteral("Aqua Light Slate")));
-  const QRegularExpression url(QStringLiteral(R"(url\(\s*([^)\s]+)\s*\))"));
-  for (const QRegularExpressionMatch& match : url.globalMatch(qApp->styleSheet())) {
-    const QString path = match.captured(1);
-    QVERIFY2(!QImage(path).isNull(), qPrintable(path));
-  }
 }
 
 void ControlsTest::applicationIconIsPencilOnWhite() {

@@ -8,22 +8,35 @@
 
 namespace tolvane {
 
-// A 24-bit image: rows top row first, each pixel three bytes blue, green, red,
-// rows packed without padding.
-class Bitmap24 {
+// Rows of pixels, top row first, each pixel `BytesPerPixel` bytes, rows packed
+// without padding.
+template <int BytesPerPixel>
+class PixelRows {
  public:
-  static constexpr int kBytesPerPixel = 3;
+  static constexpr int kBytesPerPixel = BytesPerPixel;
 
-  Bitmap24() = default;
-  Bitmap24(int width, int height)
+  PixelRows() = default;
+  PixelRows(int width, int height)
       : width_(width), height_(height), bytes_(std::size_t(width) * height * kBytesPerPixel) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
-
+  std::size_t stride() const { return std::size_t(width_) * kBytesPerPixel; }
   std::uint8_t* row(int y) { return bytes_.data() + std::size_t(y) * stride(); }
   const std::uint8_t* row(int y) const { return bytes_.data() + std::size_t(y) * stride(); }
-  std::size_t stride() const { return std::size_t(width_) * kBytesPerPixel; }
+
+  bool operator==(const PixelRows&) const = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> bytes_;
+};
+
+// A 24-bit image, each pixel blue, green, red.
+class Bitmap24 : public PixelRows<3> {
+ public:
+  using PixelRows::PixelRows;
 
   TColor pixel(int x, int y) const {
     const std::uint8_t* p = row(y) + x * kBytesPerPixel;
@@ -35,44 +48,17 @@ class Bitmap24 {
     p[1] = GreenOf(c);
     p[2] = RedOf(c);
   }
-  void fill(TColor c);
 
-  bool operator==(const Bitmap24&) const = default;
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint8_t> bytes_;
-};
-
-// A 32-bit image with alpha: rows top row first, each pixel blue, green, red, alpha.
-class Bitmap32 {
- public:
-  static constexpr int kBytesPerPixel = 4;
-
-  Bitmap32() = default;
-  Bitmap32(int width, int height)
-      : width_(width), height_(height), bytes_(std::size_t(width) * height * kBytesPerPixel) {}
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  std::uint8_t* row(int y) { return bytes_.data() + std::size_t(y) * width_ * kBytesPerPixel; }
-  const std::uint8_t* row(int y) const {
-    return bytes_.data() + std::size_t(y) * width_ * kBytesPerPixel;
+  // Paints the first row pixel by pixel, then copies it down: whole-row copies
+  // are much faster than three-byte stores across a 512x512 canvas.
+  void fill(TColor c) {
+    if (width() == 0 || height() == 0) return;
+    for (int x = 0; x < width(); ++x) setPixel(x, 0, c);
+    for (int y = 1; y < height(); ++y) std::memcpy(row(y), row(0), stride());
   }
-
- private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint8_t> bytes_;
 };
 
-inline void Bitmap24::fill(TColor c) {
-  if (bytes_.empty()) return;
-  // Paint the first row pixel by pixel, then copy it down: whole-row copies are
-  // much faster than three-byte stores across a 512x512 canvas.
-  for (int x = 0; x < width_; ++x) setPixel(x, 0, c);
-  for (int y = 1; y < height_; ++y) std::memcpy(row(y), row(0), stride());
-}
+// A 32-bit image with alpha, each pixel blue, green, red, alpha.
+using Bitmap32 = PixelRows<4>;
 
 }  // namespace tolvane

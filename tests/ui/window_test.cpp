@@ -335,6 +335,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LC_ALL", "C.UTF-8");  // the system's reasons in error boxes, as the checks expect them
   QApplication app(argc, argv);
   WindowTest test;
   const int failures = QTest::qExec(&test, argc, argv);

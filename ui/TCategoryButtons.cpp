@@ -320,15 +320,26 @@ void TCategoryButtons::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;  // right and middle buttons do nothing
   const PaletteHit hit = HitAt(event->position().toPoint());
   pressed_ = hit.position;
-  if (!hit.position.isNone()) SelectByUser(hit.position);
+  pressChangedSelection_ = false;
+  if (hit.position.isNone()) return;
+  if (!hit.position.isButton()) {
+    SelectByUser(hit.position);
+  } else if (hit.position != selection_) {
+    Select(hit.position);
+    pressChangedSelection_ = true;
+  }
 }
 
 void TCategoryButtons::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Position pressed = std::exchange(pressed_, {});
+  const bool unreported = std::exchange(pressChangedSelection_, false);
   if (pressed.isNone()) return;
   const PaletteHit hit = HitAt(event->position().toPoint());
-  if (hit.position != pressed) return;
+  if (hit.position != pressed) {
+    if (unreported) emit SelectedItemChanged();
+    return;
+  }
   if (pressed.isButton()) {
     emit ItemClicked(ItemAt(pressed));
   } else if (hit.onCaption) {

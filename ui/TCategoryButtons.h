@@ -18,7 +18,10 @@
 // The selection is nothing, one button or one category. Selections made by
 // the program never emit signals; those made by the user emit
 // SelectedItemChanged, and a click on a button (or Enter on the selected
-// button) emits ItemClicked after the selection is set.
+// button) emits ItemClicked after the selection is set. A press on a button
+// selects it at once but reports the change only at the release, and only when
+// the release is not a click: the click reports it, so a listener that redraws
+// on either signal draws once per gesture.
 class TCategoryButtons : public QAbstractScrollArea {
   Q_OBJECT
   Q_PROPERTY(QColor regularButtonColor READ RegularButtonColor WRITE SetRegularButtonColor)
@@ -141,6 +144,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   Position selection_;
   Position hot_;
   Position pressed_;  // where the left button went down, until it comes up
+  bool pressChangedSelection_ = false;  // not yet reported: the release may be a click
   int wheelRemainder_ = 0;
 
   mutable tolvane::PaletteGeometry geometry_;

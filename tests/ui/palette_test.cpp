@@ -241,21 +241,22 @@ void PaletteTest::mouseGestures_data() {
   QTest::addColumn<QString>("release");
   QTest::addColumn<int>("selected");
   QTest::addColumn<int>("clicks");
+  QTest::addColumn<int>("changesAtPress");  // a button's press reports at the release
   QTest::addColumn<int>("changes");
   QTest::addColumn<bool>("collapsedAfter");
 
   const int cat = kCategory23F0;
-  QTest::newRow("click") << false << Qt::LeftButton << "U+23F1" << "U+23F1" << 0x23F1 << 1 << 1 << false;
-  QTest::newRow("click on the selected button") << false << Qt::LeftButton << "U+23F0" << "U+23F0" << 0x23F0 << 1 << 0 << false;
-  QTest::newRow("press here, release elsewhere") << false << Qt::LeftButton << "U+23F1" << "U+23F6" << 0x23F1 << 0 << 1 << false;
-  QTest::newRow("press a button, release on the strip") << false << Qt::LeftButton << "U+23F1" << "strip" << 0x23F1 << 0 << 1 << false;
-  QTest::newRow("caption strip collapses") << false << Qt::LeftButton << "strip" << "strip" << cat << 0 << 1 << true;
-  QTest::newRow("collapsed band expands") << true << Qt::LeftButton << "strip" << "strip" << cat << 0 << 1 << false;
-  QTest::newRow("strip pressed, released on a button") << false << Qt::LeftButton << "strip" << "U+23F1" << cat << 0 << 1 << false;
-  QTest::newRow("margin selects without collapsing") << false << Qt::LeftButton << "right margin" << "right margin" << cat << 0 << 1 << false;
-  QTest::newRow("empty cell of a short row") << false << Qt::LeftButton << "empty cell" << "empty cell" << 50 << 0 << 1 << false;
-  QTest::newRow("right button") << false << Qt::RightButton << "U+23F1" << "U+23F1" << 0x23F0 << 0 << 0 << false;
-  QTest::newRow("middle button") << false << Qt::MiddleButton << "strip" << "strip" << 0x23F0 << 0 << 0 << false;
+  QTest::newRow("click") << false << Qt::LeftButton << "U+23F1" << "U+23F1" << 0x23F1 << 1 << 0 << 0 << false;
+  QTest::newRow("click on the selected button") << false << Qt::LeftButton << "U+23F0" << "U+23F0" << 0x23F0 << 1 << 0 << 0 << false;
+  QTest::newRow("press here, release elsewhere") << false << Qt::LeftButton << "U+23F1" << "U+23F6" << 0x23F1 << 0 << 0 << 1 << false;
+  QTest::newRow("press a button, release on the strip") << false << Qt::LeftButton << "U+23F1" << "strip" << 0x23F1 << 0 << 0 << 1 << false;
+  QTest::newRow("caption strip collapses") << false << Qt::LeftButton << "strip" << "strip" << cat << 0 << 1 << 1 << true;
+  QTest::newRow("collapsed band expands") << true << Qt::LeftButton << "strip" << "strip" << cat << 0 << 1 << 1 << false;
+  QTest::newRow("strip pressed, released on a button") << false << Qt::LeftButton << "strip" << "U+23F1" << cat << 0 << 1 << 1 << false;
+  QTest::newRow("margin selects without collapsing") << false << Qt::LeftButton << "right margin" << "right margin" << cat << 0 << 1 << 1 << false;
+  QTest::newRow("empty cell of a short row") << false << Qt::LeftButton << "empty cell" << "empty cell" << 50 << 0 << 1 << 1 << false;
+  QTest::newRow("right button") << false << Qt::RightButton << "U+23F1" << "U+23F1" << 0x23F0 << 0 << 0 << 0 << false;
+  QTest::newRow("middle button") << false << Qt::MiddleButton << "strip" << "strip" << 0x23F0 << 0 << 0 << 0 << false;
 }
 
 void PaletteTest::mouseGestures() {
@@ -265,6 +266,7 @@ void PaletteTest::mouseGestures() {
   QFETCH(QString, release);
   QFETCH(int, selected);
   QFETCH(int, clicks);
+  QFETCH(int, changesAtPress);
   QFETCH(int, changes);
   QFETCH(bool, collapsedAfter);
 
@@ -277,7 +279,8 @@ void PaletteTest::mouseGestures() {
   QSignalSpy changed(palette_.get(), &TCategoryButtons::SelectedItemChanged);
 
   QTest::mousePress(palette_->viewport(), button, {}, Spot(press));
-  QCOMPARE(changed.count(), changes);  // the selection is set on the press
+  QCOMPARE(Selection(), selected);  // the selection is set on the press
+  QCOMPARE(changed.count(), changesAtPress);
   QCOMPARE(clicked.count(), 0);
   QTest::mouseRelease(palette_->viewport(), button, {}, Spot(release));
 

@@ -265,6 +265,12 @@ class WindowTest : public QObject {
     tolvane::PreviewOptions options;
     options.character = 0x2604;
     QCOMPARE(preview("im16"), tolvane::ToQImage(tolvane::ComposePreview(options).images[2]));
+
+    // Pressed on one button and released over another: no click, yet the
+    // pressed button is the current character and the previews show it.
+    QTest::mousePress(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(button(0x2606)).center());
+    QTest::mouseRelease(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(button(0x2607)).center());
+    QCOMPARE(Text(form(), "l48"), QString("2606_48.png"));
   }
 
   void aSelectedCategoryRefreshesAndWritesNothing() {

@@ -103,13 +103,16 @@ BENCHMARK_DEFINE_F(WindowFixture, PaintVisiblePalette)(benchmark::State& state) 
 BENCHMARK_REGISTER_F(WindowFixture, PaintVisiblePalette)->Unit(benchmark::kMillisecond);
 
 // Page Down from U+2100 to the end, each page a key press and a repaint of the
-// palette and the previews; the slowest page is what a user would notice.
+// palette and the previews; the slowest page is what a user would notice. The
+// first pass meets every glyph for the first time (Qt's font fallback and the
+// rasteriser's fallback faces open then); later passes show the steady state.
 BENCHMARK_DEFINE_F(WindowFixture, PageThroughPalette)(benchmark::State& state) {
-  double slowestMs = 0;
-  int pages = 0;
+  double slowestFirstPassMs = 0, slowestLaterMs = 0;
+  int pages = 0, pass = 0;
   for (auto _ : state) {
     palette->SetSelectedItem(palette->Category(0)->Items.front().get());
     palette->ScrollIntoView(palette->Category(0)->Items.front().get());
+    double& slowest = pass++ == 0 ? slowestFirstPassMs : slowestLaterMs;
     pages = 0;
     for (TButtonItem* last = nullptr; palette->SelectedButton() != last || !last;) {
       last = palette->SelectedButton();
@@ -117,12 +120,13 @@ BENCHMARK_DEFINE_F(WindowFixture, PageThroughPalette)(benchmark::State& state) {
       QTest::keyClick(palette, Qt::Key_PageDown);
       palette->viewport()->repaint();
       for (TImage* image : previews) image->repaint();
-      slowestMs = std::max(slowestMs, double(NowNanoseconds() - start) / 1e6);
+      slowest = std::max(slowest, double(NowNanoseconds() - start) / 1e6);
       ++pages;
     }
   }
   state.counters["pages"] = pages;
-  state.counters["slowest_page_ms"] = slowestMs;
+  state.counters["slowest_first_pass_ms"] = slowestFirstPassMs;
+  state.counters["slowest_later_ms"] = slowestLaterMs;
 }
 BENCHMARK_REGISTER_F(WindowFixture, PageThroughPalette)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,6 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   int Scale() const { return MyScale; }
-  const QString& OutputFolder() const { return SavePath; }
 
  private:
   // The controls with their places, texts and bindings (UTolvaneMainForm.cpp).

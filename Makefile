@@ -3,7 +3,7 @@ BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench sheet clean
 
 all: build
 
@@ -27,6 +27,11 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane_window_bench tolvane-cli
 	@$(BENCH_DIR)/bench/tolvane_bench
 	@$(BENCH_DIR)/bench/tolvane_window_bench
+
+# Contact sheets of every palette character at 48 px into build/sheets/.
+sheet: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tolvane_sheet
+	@$(BUILD_DIR)/tests/tolvane_sheet $(BUILD_DIR)/sheets
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -20,18 +20,6 @@ namespace {
 
 using namespace tolvane;
 
-// Palette code points that Unicode 14 leaves unassigned: 3719 - 30 = 3689 assigned.
-constexpr std::array<char32_t, 30> kUnassigned = {
-    0x218C, 0x218D, 0x218E, 0x218F, 0x2B74, 0x2B75, 0x2B96, 0x3040, 0x3097, 0x3098,
-    0x3100, 0x3101, 0x3102, 0x3103, 0x3104, 0x3130, 0x318F, 0x31E4, 0x31E5, 0x31E6,
-    0x31E7, 0x31E8, 0x31E9, 0x31EA, 0x31EB, 0x31EC, 0x31ED, 0x31EE, 0x31EF, 0x321F};
-
-bool IsAssigned(char32_t c) {
-  for (char32_t u : kUnassigned)
-    if (u == c) return false;
-  return true;
-}
-
 void BM_RenderGlyph(benchmark::State& state) {
   Bitmap24 canvas(kCanvasSide, kCanvasSide);
   GlyphBounds bounds;
@@ -93,14 +81,11 @@ void BM_GlyphCoverage(benchmark::State& state) {
   int covered = 0, assigned = 0;
   for (auto _ : state) {
     covered = assigned = 0;
-    for (const SymbolRange& range : kSymbolRanges)
-      for (int block = range.firstBlock; block <= range.lastBlock; ++block)
-        for (int i = 0; i < range.perBlock; ++i) {
-          const char32_t c = char32_t(block * 16 + i);
-          if (!IsAssigned(c)) continue;
-          ++assigned;
-          covered += FontLibrary::instance().resolve(c, state.range(0) != 0).source != GlyphSource::kMissing;
-        }
+    ForEachPaletteCharacter([&](char32_t c) {
+      if (!IsAssignedSymbol(c)) return;
+      ++assigned;
+      covered += FontLibrary::instance().resolve(c, state.range(0) != 0).source != GlyphSource::kMissing;
+    });
   }
   state.counters["covered"] = covered;
   state.counters["assigned"] = assigned;

@@ -1,0 +1,161 @@
+// Contact sheets of the whole palette: every character's 48 px icon, one
+// 16-character palette row per sheet row with its code point on the left, for
+// regular and bold, centred and uncentred. Also prints which font families draw
+// each Unicode block, so a change to the font stack shows block by block.
+//
+//   tolvane_sheet OUTPUT_FOLDER
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "imaging/FontLibrary.h"
+#include "imaging/PreviewComposer.h"
+#include "imaging/SymbolRanges.h"
+#include "imaging/UnicodeBlocks.h"
+
+namespace {
+
+using namespace tolvane;
+
+constexpr int kIcon = 48;
+constexpr int kCell = kIcon + 6;
+constexpr int kLabelWidth = 64;
+constexpr int kRowsPerSheet = 40;
+constexpr QRgb kFrame = 0xffb0b0b0;
+
+struct Variant {
+  const char* name;
+  bool bold;
+  bool center;
+};
+constexpr Variant kVariants[] = {{"regular-centred", false, true},
+                                 {"regular-uncentred", false, false},
+                                 {"bold-centred", true, true},
+                                 {"bold-uncentred", true, false}};
+
+QImage ToQImage(const Bitmap24& image) {
+  QImage result(image.width(), image.height(), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const TColor c = image.pixel(x, y);
+      result.setPixel(x, y, qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+    }
+  return result;
+}
+
+// The palette's rows: the first code point of each 16-character block and how
+// many of its characters the palette holds.
+std::vector<std::pair<char32_t, int>> PaletteRows() {
+  std::vector<std::pair<char32_t, int>> rows;
+  for (const SymbolRange& range : kSymbolRanges)
+    for (int block = range.firstBlock; block <= range.lastBlock; ++block)
+      rows.emplace_back(char32_t(block * 16), range.perBlock);
+  return rows;
+}
+
+void DrawSheet(const std::vector<std::pair<char32_t, int>>& rows, std::size_t first, const Variant& variant,
+               const QString& path) {
+  const std::size_t count = std::min<std::size_t>(kRowsPerSheet, rows.size() - first);
+  QImage sheet(kLabelWidth + 16 * kCell, int(count) * kCell, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  QFont font("DejaVu Sans Mono");
+  font.setPixelSize(12);
+  painter.setFont(font);
+  for (std::size_t r = 0; r < count; ++r) {
+    const auto [start, perBlock] = rows[first + r];
+    const int top = int(r) * kCell;
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(4, top, kLabelWidth - 4, kCell), Qt::AlignVCenter | Qt::AlignLeft,
+                     QString::asprintf("U+%04X", unsigned(start)));
+    for (int i = 0; i < perBlock; ++i) {
+      PreviewOptions options;
+      options.character = char16_t(start + i);
+      options.bold = variant.bold;
+      options.center = variant.center;
+      const QImage icon = ToQImage(ComposePreview(options).images[0]);
+      const int left = kLabelWidth + i * kCell;
+      painter.setPen(QColor::fromRgb(kFrame));
+      painter.drawRect(left + 2, top + 2, kIcon + 1, kIcon + 1);
+      painter.drawImage(left + 3, top + 3, icon);
+    }
+  }
+  painter.end();
+  sheet.save(path);
+}
+
+std::string FamilyOf(const ResolvedGlyph& glyph) {
+  switch (glyph.source) {
+    case GlyphSource::kBlank: return "(blank)";
+    case GlyphSource::kMissing: return "(missing box)";
+    default: return glyph.face->family_name ? glyph.face->family_name : "?";
+  }
+}
+
+// Families per block, regular and bold, and characters whose bold comes from
+// another family than their regular glyph.
+void ReportFamilies(FILE* out) {
+  FontLibrary& fonts = FontLibrary::instance();
+  int switches = 0, totalRegular = 0, totalBold = 0;
+  for (const UnicodeBlock& block : kUnicodeBlocks) {
+    std::map<std::string, int> regular, bold;
+    for (char32_t c = block.first; c <= block.last; ++c) {
+      if (!IsAssignedSymbol(c)) continue;
+      const std::string r = FamilyOf(fonts.resolve(c, false));
+      const std::string b = FamilyOf(fonts.resolve(c, true));
+      ++regular[r];
+      ++bold[b];
+      switches += r != b;
+    }
+    auto list = [](const std::map<std::string, int>& families) {
+      std::string text;
+      for (const auto& [name, n] : families) text += (text.empty() ? "" : ", ") + name + " " + std::to_string(n);
+      return text;
+    };
+    totalRegular += int(regular.size());
+    totalBold += int(bold.size());
+    std::fprintf(out, "%-40s regular %zu: %s\n%-40s bold    %zu: %s\n", std::string(block.name).c_str(),
+                 regular.size(), list(regular).c_str(), "", bold.size(), list(bold).c_str());
+  }
+  std::fprintf(out, "\nfamilies per block, summed over %zu blocks: regular %d, bold %d\n", kUnicodeBlocks.size(),
+               totalRegular, totalBold);
+  std::fprintf(out, "characters whose bold comes from another family: %d\n", switches);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  FontLibrary::registerFaceAlias();
+  QGuiApplication application(argc, argv);
+  const QString folder = QFile::decodeName(argv[1]);
+  QDir().mkpath(folder);
+
+  const auto rows = PaletteRows();
+  for (const Variant& variant : kVariants)
+    for (std::size_t first = 0, page = 1; first < rows.size(); first += kRowsPerSheet, ++page)
+      DrawSheet(rows, first, variant, folder + QString::asprintf("/%s-%zu.png", variant.name, page));
+
+  const QString reportPath = folder + "/families.txt";
+  FILE* report = std::fopen(QFile::encodeName(reportPath).constData(), "w");
+  if (!report) {
+    std::perror("families.txt");
+    return 1;
+  }
+  ReportFamilies(report);
+  std::fclose(report);
+  ReportFamilies(stdout);
+  std::printf("sheets in %s\n", argv[1]);
+  return 0;
+}

@@ -18,4 +18,8 @@ constexpr std::uint8_t BlueOf(TColor c) { return std::uint8_t(c >> 16); }
 // exactly this colour transparent and nothing else.
 constexpr TColor kTransColor = 0x00FEFDFC;
 
+// The key one lower in its red channel: what an opaque pixel that would equal
+// the key is drawn as, so that it stays opaque in a written file.
+constexpr TColor kKeyStandIn = kTransColor - 1;
+
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "imaging/FontLibrary.h"
 
+#include <set>
 #include <stdexcept>
 
 #include FT_OUTLINE_H
@@ -27,8 +28,60 @@ constexpr const char* kAliasConfig = R"(<?xml version="1.0"?>
 // non-empty outline, and the size the icons are drawn at anyway.
 constexpr FT_UInt kProbePixelSize = 512;
 
-std::uint64_t CacheKey(char32_t character, bool bold) {
-  return (std::uint64_t(bold) << 32) | character;
+// From this weight on a face counts as a family's own bold.
+constexpr int kLeastBoldWeight = FC_WEIGHT_DEMIBOLD;
+
+FcPattern* FamilyRequest(std::string_view family, int weight) {
+  FcPattern* request = FcPatternCreate();
+  FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+  FcPatternAddInteger(request, FC_WEIGHT, weight);
+  FcPatternAddBool(request, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  FcDefaultSubstitute(request);
+  return request;
+}
+
+// A fontconfig font pattern as a FontFile; empty `file` when it names no file
+// or no character set.
+FontFile ToFontFile(FcPattern* pattern) {
+  FontFile font;
+  font.pattern.reset(pattern);
+  FcChar8* file = nullptr;
+  if (!pattern || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetCharSet(pattern, FC_CHARSET, 0, &font.charset) != FcResultMatch)
+    return FontFile{};
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &font.index);
+  font.file = reinterpret_cast<const char*>(file);
+  return font;
+}
+
+// The installed face fontconfig matches for `family` at `weight`.
+FontFile MatchFont(std::string_view family, int weight) {
+  FcPattern* request = FamilyRequest(family, weight);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, request, &result);
+  FcPatternDestroy(request);
+  return ToFontFile(match);
+}
+
+bool HasFamilyName(const FontFile& font, std::string_view name) {
+  const std::string wanted(name);
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(font.pattern.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(wanted.c_str())) == 0) return true;
+  return false;
+}
+
+std::string FirstFamilyName(const FontFile& font) {
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(font.pattern.get(), FC_FAMILY, 0, &family) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(family);
+}
+
+int WeightOf(const FontFile& font) {
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(font.pattern.get(), FC_WEIGHT, 0, &weight);
+  return weight;
 }
 
 }  // namespace
@@ -53,56 +106,69 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, face] : faces_) FT_Done_Face(face);
-  for (auto& list : sorted_)
-    for (auto& candidate : list) FcPatternDestroy(candidate.pattern);
+  for (auto& [key, face] : faces_)
+    if (face) FT_Done_Face(face);
   FT_Done_FreeType(library_);
 }
 
-const std::vector<FontLibrary::Candidate>& FontLibrary::candidates(bool bold) {
-  std::vector<Candidate>& list = sorted_[bold];
-  if (sortedBuilt_[bold]) return list;
-  sortedBuilt_[bold] = true;
+FontLibrary::Family* FontLibrary::stackFamily(std::string_view requested) {
+  if (auto it = stack_.find(requested); it != stack_.end()) return it->second.get();
+  std::unique_ptr<Family> family;
+  FontFile regular = MatchFont(requested, FC_WEIGHT_REGULAR);
+  // fontconfig answers every request with some face. A stack entry counts only
+  // where its own family is installed, except the primary name, which is meant
+  // to be substituted.
+  const bool primary = requested == kFontStack.front();
+  if (!regular.file.empty() && (primary || HasFamilyName(regular, requested))) {
+    family = std::make_unique<Family>();
+    family->name = FirstFamilyName(regular);
+    family->regular = std::move(regular);
+  }
+  return stack_.emplace(std::string(requested), std::move(family)).first->second.get();
+}
 
-  FcConfig* config = FcConfigGetCurrent();
-  FcPattern* request = FcPatternCreate();
-  FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(kGlyphFaceName));
-  FcPatternAddInteger(request, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddBool(request, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, request, FcMatchPattern);
-  FcDefaultSubstitute(request);
+FontLibrary::Family& FontLibrary::primaryFamily() {
+  Family* primary = stackFamily(kFontStack.front());
+  if (!primary || !openFace(primary->regular))
+    throw std::runtime_error("no scalable font is installed that can draw the icons");
+  return *primary;
+}
 
+const FontFile* FontLibrary::boldFace(Family& family) {
+  if (family.boldMatched) return family.bold.get();
+  family.boldMatched = true;
+  FontFile bold = MatchFont(family.name, FC_WEIGHT_BOLD);
+  const bool ownBold = !bold.file.empty() && HasFamilyName(bold, family.name) &&
+                       WeightOf(bold) >= kLeastBoldWeight &&
+                       (bold.file != family.regular.file || bold.index != family.regular.index);
+  if (ownBold && openFace(bold)) family.bold = std::make_unique<FontFile>(std::move(bold));
+  return family.bold.get();
+}
+
+std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies() {
+  if (fallbackBuilt_) return fallback_;
+  fallbackBuilt_ = true;
+  FcPattern* request = FamilyRequest(kGlyphFaceName, FC_WEIGHT_REGULAR);
   FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(nullptr, request, FcFalse, nullptr, &result);
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
-    FcPattern* prepared = FcFontRenderPrepare(config, request, sorted->fonts[i]);
-    if (!prepared) continue;
-    Candidate candidate;
-    FcChar8* file = nullptr;
-    FcBool embolden = FcFalse;
-    if (FcPatternGetString(prepared, FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetCharSet(prepared, FC_CHARSET, 0, &candidate.charset) != FcResultMatch) {
-      FcPatternDestroy(prepared);
-      continue;
-    }
-    FcPatternGetInteger(prepared, FC_INDEX, 0, &candidate.index);
-    FcPatternGetBool(prepared, FC_EMBOLDEN, 0, &embolden);
-    candidate.file = reinterpret_cast<const char*>(file);
-    candidate.embolden = embolden;
-    candidate.pattern = prepared;
-    list.push_back(std::move(candidate));
+    FontFile font = ToFontFile(FcFontRenderPrepare(nullptr, request, sorted->fonts[i]));
+    if (font.file.empty()) continue;
+    auto family = std::make_unique<Family>();
+    family->name = FirstFamilyName(font);
+    family->regular = std::move(font);
+    fallback_.push_back(std::move(family));
   }
   if (sorted) FcFontSetDestroy(sorted);
   FcPatternDestroy(request);
-  if (list.empty()) throw std::runtime_error("no scalable font is installed");
-  return list;
+  return fallback_;
 }
 
-FT_Face FontLibrary::openFace(const Candidate& candidate) {
-  auto key = std::make_pair(candidate.file, candidate.index);
+FT_Face FontLibrary::openFace(const FontFile& font) {
+  auto key = std::make_pair(font.file, font.index);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
   FT_Face face = nullptr;
-  if (FT_New_Face(library_, candidate.file.c_str(), candidate.index, &face) != 0) face = nullptr;
+  if (FT_New_Face(library_, font.file.c_str(), font.index, &face) != 0) face = nullptr;
   if (face && (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, kProbePixelSize) != 0)) {
     FT_Done_Face(face);
     face = nullptr;
@@ -120,42 +186,72 @@ bool FontLibrary::drawsInk(FT_Face face, FT_UInt glyphIndex) {
   return face->glyph->outline.n_points > 0 && box.xMax > box.xMin && box.yMax > box.yMin;
 }
 
-FT_Face FontLibrary::primaryFace(bool bold) {
-  for (const Candidate& candidate : candidates(bold))
-    if (FT_Face face = openFace(candidate)) return face;
-  throw std::runtime_error("no installed font can be opened");
+// The glyph of `character` in `font` if it draws ink, else 0. Sets `blank` when
+// the font maps the character to a glyph without ink.
+FT_UInt FontLibrary::inkedGlyph(const FontFile& font, char32_t character, bool& blank) {
+  if (!FcCharSetHasChar(font.charset, character)) return 0;
+  FT_Face face = openFace(font);
+  if (!face) return 0;
+  const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
+  if (glyphIndex == 0) return 0;
+  if (drawsInk(face, glyphIndex)) return glyphIndex;
+  blank = true;
+  return 0;
 }
 
 const ResolvedGlyph& FontLibrary::resolve(char32_t character, bool bold) {
-  const std::uint64_t key = CacheKey(character, bold);
-  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
-  return resolved_.emplace(key, resolveUncached(character, bold)).first->second;
+  if (!bold) return resolveRegular(character).glyph;
+  if (auto it = bold_.find(character); it != bold_.end()) return it->second;
+  return bold_.emplace(character, resolveBold(character)).first->second;
 }
 
-ResolvedGlyph FontLibrary::resolveUncached(char32_t character, bool bold) {
-  ResolvedGlyph blank;
-  bool first = true;
-  for (const Candidate& candidate : candidates(bold)) {
-    const bool isPrimary = first;
-    first = false;
-    if (!FcCharSetHasChar(candidate.charset, character)) continue;
-    FT_Face face = openFace(candidate);
-    if (!face) continue;
-    const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
-    if (glyphIndex == 0) continue;
-    ResolvedGlyph glyph{face, glyphIndex, candidate.embolden,
-                        isPrimary ? GlyphSource::kPrimary : GlyphSource::kFallback};
-    if (drawsInk(face, glyphIndex)) return glyph;
-    // Some faces map a character to an empty glyph. Remember the first such
-    // face: if no face draws ink, the character is a blank one.
-    if (!blank.face) {
-      blank = glyph;
-      blank.source = GlyphSource::kBlank;
-    }
+const FontLibrary::Resolution& FontLibrary::resolveRegular(char32_t character) {
+  if (auto it = regular_.find(character); it != regular_.end()) return it->second;
+  return regular_.emplace(character, resolveRegularUncached(character)).first->second;
+}
+
+FontLibrary::Resolution FontLibrary::resolveRegularUncached(char32_t character) {
+  Family& primary = primaryFamily();
+  std::vector<std::string_view> order;
+  for (const BlockFamilies& block : kBlockFamilies)
+    if (character >= block.first && character <= block.last)
+      for (std::string_view name : block.families)
+        if (!name.empty()) order.push_back(name);
+  order.insert(order.end(), kFontStack.begin(), kFontStack.end());
+
+  bool blank = false;
+  std::set<std::pair<std::string, int>> tried;
+  auto drawnBy = [&](Family& family) -> Resolution {
+    if (!tried.emplace(family.regular.file, family.regular.index).second) return {};
+    const FT_UInt glyphIndex = inkedGlyph(family.regular, character, blank);
+    if (glyphIndex == 0) return {};
+    const GlyphSource source = &family == &primary ? GlyphSource::kPrimary : GlyphSource::kFallback;
+    return {ResolvedGlyph{openFace(family.regular), glyphIndex, false, family.name, source}, &family};
+  };
+  for (std::string_view name : order)
+    if (Family* family = stackFamily(name))
+      if (Resolution found = drawnBy(*family); found.family) return found;
+  for (auto& family : fallbackFamilies())
+    if (Resolution found = drawnBy(*family); found.family) return found;
+
+  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank}, nullptr};
+  return {ResolvedGlyph{openFace(primary.regular), 0, false, primary.name, GlyphSource::kMissing}, &primary};
+}
+
+ResolvedGlyph FontLibrary::resolveBold(char32_t character) {
+  const Resolution& regular = resolveRegular(character);
+  if (!regular.family) return regular.glyph;  // blank
+  if (const FontFile* bold = boldFace(*regular.family)) {
+    bool blank = false;
+    const FT_UInt glyphIndex = regular.glyph.source == GlyphSource::kMissing
+                                   ? 0
+                                   : inkedGlyph(*bold, character, blank);
+    if (glyphIndex != 0 || regular.glyph.source == GlyphSource::kMissing)
+      return ResolvedGlyph{openFace(*bold), glyphIndex, false, regular.glyph.family, regular.glyph.source};
   }
-  if (blank.face) return blank;
-  const Candidate& primary = candidates(bold).front();
-  return ResolvedGlyph{primaryFace(bold), 0, primary.embolden, GlyphSource::kMissing};
+  ResolvedGlyph synthetic = regular.glyph;
+  synthetic.embolden = true;
+  return synthetic;
 }
 
 }  // namespace tolvane

@@ -1,43 +1,53 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace tolvane {
+#include "imaging/FontStack.h"
 
-// The face name the icons are drawn in. It carries U+3000 between the two
-// words; the window's own font name carries U+0020. Both spellings resolve to
-// the same installed face through an alias this library registers.
-inline constexpr const char* kGlyphFaceName = "ＭＳ　ゴシック";
-inline constexpr const char* kWindowFaceName = "ＭＳ ゴシック";
-inline constexpr const char* kGlyphFaceStandIn = "IPAGothic";
+namespace tolvane {
 
 // Where the glyph for a character comes from.
 enum class GlyphSource {
   kPrimary,   // the primary face draws it
   kFallback,  // another installed face draws it
-  kBlank,     // faces know the character but it has no ink (a blank character)
+  kBlank,     // faces know the character but none draws ink (a blank character)
   kMissing,   // no installed face has it: the primary face's missing-glyph box
 };
 
 struct ResolvedGlyph {
   FT_Face face = nullptr;
   FT_UInt glyphIndex = 0;
-  bool embolden = false;  // synthetic bold: the face has no bold form of its own
+  bool embolden = false;     // synthetic bold: the family has no bold form of it
+  std::string_view family;   // the family as fontconfig names it
   GlyphSource source = GlyphSource::kMissing;
 };
 
-// Process-wide fontconfig and FreeType state: the face alias, the sorted list of
-// fallback faces for regular and bold, the open faces, and each character's
-// resolved face. Building the fallback list and opening large CJK faces take
-// milliseconds, so all of it is kept for the life of the process.
+struct FcPatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+
+// One font file (or one face of a collection) as fontconfig describes it.
+struct FontFile {
+  std::string file;
+  int index = 0;
+  std::unique_ptr<FcPattern, FcPatternDeleter> pattern;
+  FcCharSet* charset = nullptr;  // owned by `pattern`
+};
+
+// Process-wide fontconfig and FreeType state: the face alias, the families of
+// the font stack with their bold faces, fontconfig's fallback order for what the
+// stack lacks, the open faces, and each character's resolved glyph. Matching
+// families and opening large CJK faces take milliseconds, so all of it is kept
+// for the life of the process.
 class FontLibrary {
  public:
   static FontLibrary& instance();
@@ -46,37 +56,53 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // The face and glyph that draw `character`, in the regular or the bold style.
+  // Bold comes from the family that draws the regular glyph. Throws when no
+  // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
-
-  // The face the primary name resolves to; its ascender places the baseline.
-  FT_Face primaryFace(bool bold);
 
   // Registers the face alias in fontconfig's current configuration. Safe to call
   // more than once; the window calls it before Qt builds its font database.
   static void registerFaceAlias();
 
  private:
-  struct Candidate {
-    std::string file;
-    int index = 0;
-    FcCharSet* charset = nullptr;  // owned by `pattern`
-    bool embolden = false;
-    FcPattern* pattern = nullptr;
+  // A family of the stack or of fontconfig's fallback order: its regular face
+  // and, where one is installed, its own bold face.
+  struct Family {
+    std::string name;
+    FontFile regular;
+    std::unique_ptr<FontFile> bold;  // matched on first use
+    bool boldMatched = false;
+  };
+
+  // A resolved glyph and the family it came from (none for the missing box and
+  // blank characters).
+  struct Resolution {
+    ResolvedGlyph glyph;
+    Family* family = nullptr;
   };
 
   FontLibrary();
   ~FontLibrary();
 
-  const std::vector<Candidate>& candidates(bool bold);
-  FT_Face openFace(const Candidate& candidate);
+  Family* stackFamily(std::string_view requested);
+  Family& primaryFamily();
+  const FontFile* boldFace(Family& family);
+  std::vector<std::unique_ptr<Family>>& fallbackFamilies();
+  FT_Face openFace(const FontFile& file);
   bool drawsInk(FT_Face face, FT_UInt glyphIndex);
-  ResolvedGlyph resolveUncached(char32_t character, bool bold);
+  FT_UInt inkedGlyph(const FontFile& file, char32_t character, bool& blank);
+  const Resolution& resolveRegular(char32_t character);
+  Resolution resolveRegularUncached(char32_t character);
+  ResolvedGlyph resolveBold(char32_t character);
 
   FT_Library library_ = nullptr;
-  std::vector<Candidate> sorted_[2];
-  bool sortedBuilt_[2] = {false, false};
+  // Stack families by the name the stack gives; null where none is installed.
+  std::map<std::string, std::unique_ptr<Family>, std::less<>> stack_;
+  std::vector<std::unique_ptr<Family>> fallback_;
+  bool fallbackBuilt_ = false;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
-  std::unordered_map<std::uint64_t, ResolvedGlyph> resolved_;
+  std::unordered_map<char32_t, Resolution> regular_;
+  std::unordered_map<char32_t, ResolvedGlyph> bold_;
 };
 
 }  // namespace tolvane

@@ -9,15 +9,33 @@
 namespace tolvane {
 namespace {
 
-// The key colour one lower in its red channel; the stand-in for a chosen
-// background that equals the key.
-constexpr TColor kKeyStandIn = kTransColor - 1;
 constexpr int kBitmapTypeIndex = 1;
 
-// The source index that target index `i` of `count` copies: the centre of
-// target cell i mapped into the source, rounded down.
-int SampleIndex(int i, int count, int sourceCount) {
-  return int((std::int64_t(2 * i + 1) * sourceCount) / (2 * std::int64_t(count)));
+// The sampling positions. The classic stretch, source index = i * side div N
+// for target index i of N, reads the first row and column and, for even N,
+// the centre ones, where the strokes of a centred glyph lie. Every position
+// may be moved on by the same `shift` source pixels; shifts below one sampling
+// step (side / N) keep the positions inside the source.
+int SampleIndex(int i, int count, int sourceCount, int shift) {
+  return int((std::int64_t(i) * sourceCount) / count) + shift;
+}
+
+int ShiftLimit(int count, int sourceCount) {
+  return std::max(0, (sourceCount + count - 1) / count - 1);
+}
+
+// A row of `width` pixels of `color`, to compare whole rows against.
+std::vector<std::uint8_t> UniformRow(int width, TColor color) {
+  Bitmap24 row(width, 1);
+  row.fill(color);
+  return std::vector<std::uint8_t>(row.row(0), row.row(0) + row.stride());
+}
+
+bool AllOf(const Bitmap24& image, TColor color) {
+  const std::vector<std::uint8_t> plain = UniformRow(image.width(), color);
+  for (int y = 0; y < image.height(); ++y)
+    if (std::memcmp(image.row(y), plain.data(), image.stride()) != 0) return false;
+  return true;
 }
 
 // Copies the ink box of `canvas` unscaled into a square of the background
@@ -49,16 +67,43 @@ CenteredSquare CenterInk(const GlyphBounds& ink) {
   return CenteredSquare{side, (side - w) / 2, (side - h) / 2};
 }
 
-void SampleInto(const Bitmap24& source, Bitmap24& target) {
+void SampleInto(const Bitmap24& source, Bitmap24& target, int shift) {
   std::vector<int> columns(target.width());
-  for (int x = 0; x < target.width(); ++x) columns[x] = SampleIndex(x, target.width(), source.width());
+  for (int x = 0; x < target.width(); ++x)
+    columns[x] = SampleIndex(x, target.width(), source.width(), shift);
   for (int y = 0; y < target.height(); ++y) {
-    const std::uint8_t* from = source.row(SampleIndex(y, target.height(), source.height()));
+    const std::uint8_t* from = source.row(SampleIndex(y, target.height(), source.height(), shift));
     std::uint8_t* to = target.row(y);
     for (int x = 0; x < target.width(); ++x)
       std::memcpy(to + x * Bitmap24::kBytesPerPixel, from + columns[x] * Bitmap24::kBytesPerPixel,
                   Bitmap24::kBytesPerPixel);
   }
+}
+
+void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background) {
+  SampleInto(source, target, 0);
+  if (!AllOf(target, background) || AllOf(source, background)) return;
+  // The classic positions stepped over every stroke of a glyph that has ink
+  // (a hairline thinner than the sampling step): move them on together until
+  // they meet it, so no icon of a drawn character comes out empty.
+  const int limit = ShiftLimit(target.width(), source.width());
+  for (int shift = 1; shift <= limit; ++shift) {
+    SampleInto(source, target, shift);
+    if (!AllOf(target, background)) return;
+  }
+}
+
+std::array<Bitmap24, 3> ScalePreviews(const Bitmap24& canvas, const GlyphBounds& ink, TColor background,
+                                      bool center) {
+  Bitmap24 square;
+  if (center) square = CropToCenteredSquare(canvas, ink, background);
+  const Bitmap24& source = center ? square : canvas;
+  std::array<Bitmap24, 3> images;
+  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+    images[i] = Bitmap24(kIconSizes[i], kIconSizes[i]);
+    ScaleInto(source, images[i], background);
+  }
+  return images;
 }
 
 Preview ComposePreview(const PreviewOptions& options) {
@@ -72,14 +117,7 @@ Preview ComposePreview(const PreviewOptions& options) {
   Bitmap24 canvas(kCanvasSide, kCanvasSide);
   GlyphBounds ink;
   RenderGlyph(canvas, options.character, ink, options.glyphColor, background, options.bold);
-
-  Bitmap24 square;
-  if (options.center) square = CropToCenteredSquare(canvas, ink, background);
-  const Bitmap24& source = options.center ? square : canvas;
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
-    preview.images[i] = Bitmap24(kIconSizes[i], kIconSizes[i]);
-    SampleInto(source, preview.images[i]);
-  }
+  preview.images = ScalePreviews(canvas, ink, background, options.center);
   return preview;
 }
 

@@ -43,8 +43,19 @@ struct CenteredSquare {
 CenteredSquare CenterInk(const GlyphBounds& ink);
 
 // Point-samples `source` onto the whole of `target`: every target pixel is an
-// exact copy of one source pixel, rows and columns mapped alike.
-void SampleInto(const Bitmap24& source, Bitmap24& target);
+// exact copy of one source pixel, rows and columns mapped alike. Target index
+// i of N copies source index i * side div N + shift; `shift` stays below one
+// sampling step.
+void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
+
+// SampleInto with no shift, unless that leaves `target` all `background` while
+// `source` has ink: then with the least shift that brings ink into it.
+void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
+
+// The three previews of a drawn canvas: the whole canvas, or with `center` its
+// ink box cropped into a centred square, point-sampled to 48, 32 and 16 pixels.
+std::array<Bitmap24, 3> ScalePreviews(const Bitmap24& canvas, const GlyphBounds& ink, TColor background,
+                                      bool center);
 
 Preview ComposePreview(const PreviewOptions& options);
 

@@ -4,6 +4,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/RasteriserTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ComposerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/PaletteWideTest.cpp
 )
 target_link_libraries(core_tests PRIVATE tolvane_core GTest::gtest_main)
 include(GoogleTest)

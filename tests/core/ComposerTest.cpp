@@ -37,12 +37,40 @@ TEST(SampleInto, EveryPixelCopiesOneSourcePixelSpanningTheSource) {
       SampleInto(source, target);
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-          const int sx = ((2 * x + 1) * side) / (2 * n);
-          const int sy = ((2 * y + 1) * side) / (2 * n);
+          const int sx = (x * side) / n;
+          const int sy = (y * side) / n;
           ASSERT_EQ(target.pixel(x, y), source.pixel(sx, sy)) << side << "->" << n << " at " << x << "," << y;
         }
     }
   }
+}
+
+TEST(ScaleInto, ReadsTheCentreRowAndMovesOnlyToFindAHairline) {
+  constexpr TColor kWhite = 0xFFFFFF;
+  const struct {
+    int firstRow, lastRow;  // a full-width black line on a white 512 square
+    int expectedShift;      // -1: the 16 px icon is the classic one
+  } cases[] = {
+      {241, 271, -1},  // a centred stroke: row 256 is read
+      {0, 0, -1},      // the first row is read
+      {481, 502, 1},   // a hairline between rows 480 and 512: moved on by one pixel
+      {505, 511, 25},  // the last rows: the largest move that reaches them
+  };
+  for (const auto& c : cases) {
+    Bitmap24 source(512, 512);
+    source.fill(kWhite);
+    for (int y = c.firstRow; y <= c.lastRow; ++y)
+      for (int x = 0; x < 512; ++x) source.setPixel(x, y, 0x000000);
+    Bitmap24 scaled(16, 16), expected(16, 16);
+    ScaleInto(source, scaled, kWhite);
+    SampleInto(source, expected, std::max(c.expectedShift, 0));
+    EXPECT_EQ(scaled, expected) << "line at rows " << c.firstRow << ".." << c.lastRow;
+  }
+  Bitmap24 empty(512, 512), scaled(16, 16), expected(16, 16);
+  empty.fill(kWhite);
+  ScaleInto(empty, scaled, kWhite);
+  expected.fill(kWhite);
+  EXPECT_EQ(scaled, expected);
 }
 
 TEST(ResolveBackground, KeyOnlyWhenTransparentAndTheFormatCarriesAlpha) {

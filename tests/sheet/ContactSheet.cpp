@@ -27,7 +27,7 @@ using namespace tolvane;
 constexpr int kIcon = 48;
 constexpr int kCell = kIcon + 6;
 constexpr int kLabelWidth = 64;
-constexpr int kRowsPerSheet = 40;
+constexpr int kRowsPerSheet = 20;
 constexpr QRgb kFrame = 0xffb0b0b0;
 
 struct Variant {
@@ -119,10 +119,14 @@ void ReportFamilies(FILE* out) {
       for (const auto& [name, n] : families) text += (text.empty() ? "" : ", ") + name + " " + std::to_string(n);
       return text;
     };
-    totalRegular += int(regular.size());
-    totalBold += int(bold.size());
-    std::fprintf(out, "%-40s regular %zu: %s\n%-40s bold    %zu: %s\n", std::string(block.name).c_str(),
-                 regular.size(), list(regular).c_str(), "", bold.size(), list(bold).c_str());
+    // Blank characters and the missing-glyph box are not a family's design.
+    auto designs = [](const std::map<std::string, int>& families) {
+      return int(families.size() - families.count("(blank)") - families.count("(missing box)"));
+    };
+    totalRegular += designs(regular);
+    totalBold += designs(bold);
+    std::fprintf(out, "%-40s regular %d: %s\n%-40s bold    %d: %s\n", std::string(block.name).c_str(),
+                 designs(regular), list(regular).c_str(), "", designs(bold), list(bold).c_str());
   }
   std::fprintf(out, "\nfamilies per block, summed over %zu blocks: regular %d, bold %d\n", kUnicodeBlocks.size(),
                totalRegular, totalBold);

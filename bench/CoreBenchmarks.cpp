@@ -37,6 +37,24 @@ void BM_Refresh(benchmark::State& state) {
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
 
+// Refreshes of glyphs that take the longer paths: moved onto the canvas
+// (U+2840), scaled to fit (U+27F6), synthetic bold (U+3042), a 16 px icon
+// whose sampling positions move to find a hairline (U+23BD, uncentred).
+void BM_RefreshHardCases(benchmark::State& state) {
+  PreviewOptions options;
+  options.character = char16_t(state.range(0));
+  options.bold = state.range(1) != 0;
+  options.center = state.range(2) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+}
+BENCHMARK(BM_RefreshHardCases)
+    ->ArgNames({"char", "bold", "center"})
+    ->Args({0x2840, 0, 1})
+    ->Args({0x27F6, 0, 1})
+    ->Args({0x3042, 1, 1})
+    ->Args({0x23BD, 0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
 Bitmap24 Preview48() {
   PreviewOptions options;
   options.transparent = true;

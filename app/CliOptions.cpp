@@ -76,6 +76,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     if (argument == "--help" || argument == "-h") options.help = true;
+    else if (argument == "--version") options.version = true;
     else if (argument == "--format") options.fileTypeIndex = ParseFormat(value());
     else if (argument == "--fore") options.glyphColor = ParseColor(argument, value());
     else if (argument == "--back") options.background = ParseColor(argument, value());
@@ -86,7 +87,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
     else if (argument.starts_with("-")) throw CliUsageError{"unknown option: " + argument};
     else AddCharacters(argument, options);
   }
-  if (!options.help && options.characters.empty()) throw CliUsageError{"no code point given"};
+  if (!options.help && !options.version && options.characters.empty()) throw CliUsageError{"no code point given"};
   return options;
 }
 

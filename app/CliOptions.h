@@ -18,6 +18,7 @@ struct CliOptions {
   std::vector<char16_t> characters;         // in the order given
   bool anyRange = false;                    // a FIRST-LAST argument was given
   bool help = false;
+  bool version = false;
 };
 
 // Thrown for anything the command line gets wrong; the message is one line.

@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     std::cout << tolvane::kCliUsage;
     return 0;
   }
+  if (options.version) {
+    std::cout << "tolvane-cli " TOLVANE_VERSION "\n";
+    return 0;
+  }
 
   const bool progress = options.anyRange && isatty(STDERR_FILENO);
   const std::string folder = OutputFolder(options);

@@ -122,7 +122,9 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
   StagedFile file{name, {}, -1};
   file.fd = CreateTemporary(name, file.temporary);
   if (file.fd < 0) Fail(name, errno);
-  if (!WriteAll(file.fd, bytes) || fchmod(file.fd, mode) != 0) {
+  // Write-back starts at once, while the rest of the group is drawn and written.
+  if (!WriteAll(file.fd, bytes) || fchmod(file.fd, mode) != 0 ||
+      sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
     const int error = errno;
     close(file.fd);
     unlinkat(fd_, file.temporary.c_str(), 0);
@@ -132,8 +134,9 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
 }
 
 void OutputDirectory::Commit(const std::function<void(const std::string& path)>& placed) {
-  // One flush makes the whole group durable; each file's own fsync then finds
-  // little left to do, and reports that file's write-back errors.
+  // Their write-back started when they were staged, so the first fsync's
+  // journal commit takes in every file of the group; the others then only
+  // confirm their own data, and report their own write-back errors.
   std::size_t durable = 0;
   int syncError = 0;
   for (; durable < staged_.size(); ++durable) {
@@ -155,8 +158,6 @@ void OutputDirectory::Commit(const std::function<void(const std::string& path)>&
     }
     placed(PathOf(file.name));
   }
-  // The renames themselves become durable with the folder.
-  if (placedCount > 0) fsync(fd_);
   if (placedCount == staged_.size()) {
     staged_.clear();
     return;

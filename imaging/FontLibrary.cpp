@@ -25,6 +25,37 @@ constexpr const char* kAliasConfig = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The glyph renderer's own fontconfig configuration: the font folders and
+// caches of the system's fonts.conf, and the face alias, but none of the
+// desktop's substitution rules. Those rank generic families for running text,
+// which the renderer never asks for (it names every family it wants), and
+// parsing them costs several times what drawing one icon set does. The
+// window's text keeps the full configuration.
+constexpr const char* kGlyphConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+
+FcConfig* GlyphConfig() {
+  static FcConfig* const config = [] {
+    FcConfig* created = FcConfigCreate();
+    if (!created || !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kGlyphConfig), FcTrue) ||
+        !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue) ||
+        !FcConfigBuildFonts(created))
+      throw std::runtime_error("fontconfig could not be set up");
+    return created;
+  }();
+  return config;
+}
+
 // Faces are probed for ink at this size: big enough that any real glyph has a
 // non-empty outline, and the size the icons are drawn at anyway.
 constexpr FT_UInt kProbePixelSize = 512;
@@ -37,7 +68,7 @@ FcPattern* FamilyRequest(std::string_view family, int weight) {
   FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
   FcPatternAddInteger(request, FC_WEIGHT, weight);
   FcPatternAddBool(request, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  FcConfigSubstitute(GlyphConfig(), request, FcMatchPattern);
   FcDefaultSubstitute(request);
   return request;
 }
@@ -60,7 +91,7 @@ FontFile ToFontFile(FcPattern* pattern) {
 FontFile MatchFont(std::string_view family, int weight) {
   FcPattern* request = FamilyRequest(family, weight);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, request, &result);
+  FcPattern* match = FcFontMatch(GlyphConfig(), request, &result);
   FcPatternDestroy(request);
   return ToFontFile(match);
 }
@@ -103,7 +134,7 @@ void FontLibrary::registerFaceAlias() {
 }
 
 FontLibrary::FontLibrary() {
-  registerFaceAlias();
+  GlyphConfig();
   if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType could not be initialised");
 }
 
@@ -152,9 +183,9 @@ std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies
   fallbackBuilt_ = true;
   FcPattern* request = FamilyRequest(kGlyphFaceName, FC_WEIGHT_REGULAR);
   FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(nullptr, request, FcFalse, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(GlyphConfig(), request, FcFalse, nullptr, &result);
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
-    FontFile font = ToFontFile(FcFontRenderPrepare(nullptr, request, sorted->fonts[i]));
+    FontFile font = ToFontFile(FcFontRenderPrepare(GlyphConfig(), request, sorted->fonts[i]));
     if (font.file.empty()) continue;
     auto family = std::make_unique<Family>();
     family->name = FirstFamilyName(font);

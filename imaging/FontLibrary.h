@@ -61,8 +61,10 @@ class FontLibrary {
   // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
 
-  // Registers the face alias in fontconfig's current configuration. Safe to call
-  // more than once; the window calls it before Qt builds its font database.
+  // Registers the face alias in fontconfig's current configuration, the one
+  // Qt draws the window's text with; glyphs are looked up in a configuration
+  // of their own that carries the alias already. Safe to call more than once;
+  // the window calls it before Qt builds its font database.
   static void registerFaceAlias();
 
  private:

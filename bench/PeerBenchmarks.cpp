@@ -1,0 +1,135 @@
+// The headless command against its peers, measured side by side in one run so
+// that the machine's drift cancels out:
+// - one icon set from a fresh process against the floor program (FreeType on
+//   the primary font file, zlib, three PNG files flushed to disk);
+// - the whole palette per character against Pillow drawing 64 characters its
+//   font has, in one process.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "imaging/SymbolRanges.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The character of the one-set comparison: one the primary face draws, so the
+// floor program draws the same glyph.
+constexpr const char* kOneSetCharacter = "3042";
+constexpr const char* kPillowFirst = "3041";
+constexpr int kPillowCount = 64;
+
+std::string PrimaryFontFile() {
+  FcInit();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  std::string path;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+// Runs a program to its end with its output discarded or captured; returns
+// the seconds it took.
+double Run(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int pipe[2];
+  if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe[0]);
+  const auto start = Clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    throw std::runtime_error("cannot start " + arguments[0]);
+  close(pipe[1]);
+  char buffer[4096];
+  std::string text;
+  for (ssize_t n; (n = read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  close(pipe[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(arguments[0] + " failed");
+  if (output) *output = text;
+  return seconds;
+}
+
+fs::path FreshFolder(const char* name) {
+  const fs::path folder = fs::temp_directory_path() / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+void BM_OneSetAgainstFloor(benchmark::State& state) {
+  const std::string font = PrimaryFontFile();
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path a = FreshFolder("tolvane-bench-one"), b = FreshFolder("tolvane-bench-floor");
+    state.ResumeTiming();
+    try {
+      ours += Run({TOLVANE_CLI_PATH, "-q", "--out", a.string(), kOneSetCharacter});
+      floor += Run({TOLVANE_FLOOR_PATH, font, kOneSetCharacter, b.string()});
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["tolvane_ms"] = 1000 * ours / n;
+  state.counters["floor_ms"] = 1000 * floor / n;
+  state.counters["ratio"] = ours / floor;  // target: at most 1.3
+}
+BENCHMARK(BM_OneSetAgainstFloor)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchAgainstPillow(benchmark::State& state) {
+  const std::string font = PrimaryFontFile();
+  double ours = 0, pillow = 0;
+  for (auto _ : state) {
+    const fs::path a = FreshFolder("tolvane-bench-batch"), b = FreshFolder("tolvane-bench-pillow");
+    try {
+      ours += Run({TOLVANE_CLI_PATH, "-q", "--out", a.string(), "2100-33FF"}) / tolvane::kSymbolCount;
+      std::string perCharacter;
+      Run({TOLVANE_PYTHON, TOLVANE_PILLOW_SCRIPT, font, b.string(), kPillowFirst, std::to_string(kPillowCount)},
+          &perCharacter);
+      pillow += std::stod(perCharacter);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["tolvane_ms_per_char"] = 1000 * ours / n;
+  state.counters["pillow_ms_per_char"] = 1000 * pillow / n;
+  state.counters["times_faster"] = pillow / ours;  // target: at least 20
+}
+BENCHMARK(BM_BatchAgainstPillow)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -50,7 +50,7 @@ FcConfig* GlyphConfig() {
     if (!created || !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kGlyphConfig), FcTrue) ||
         !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue) ||
         !FcConfigBuildFonts(created))
-      throw std::runtime_error("fontconfig could not be set up");
+      throw std::runtime_error("フォントの設定を読み込めません。");
     return created;
   }();
   return config;
@@ -163,7 +163,7 @@ FontLibrary::Family* FontLibrary::stackFamily(std::string_view requested) {
 FontLibrary::Family& FontLibrary::primaryFamily() {
   Family* primary = stackFamily(kFontStack.front());
   if (!primary || !openFace(primary->regular))
-    throw std::runtime_error("no scalable font is installed that can draw the icons");
+    throw std::runtime_error("アイコンを描けるフォントがインストールされていません。");
   return *primary;
 }
 

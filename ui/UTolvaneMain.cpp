@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <optional>
@@ -67,6 +68,9 @@ void TForm1::Guarded(const std::function<void()>& body) {
 }
 
 void TForm1::ShowError(const QString& message) {
+  // Also on standard error: where no font can draw the box's text, or no one
+  // sees the window, the reason still gets out.
+  std::fprintf(stderr, "tolvane: %s\n", message.toLocal8Bit().constData());
   QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
   box.exec();
 }

@@ -200,6 +200,13 @@ class Failures(Scratch):
         self.assertEqual(quiet.returncode, 0, "with no lines to write a closed output is fine")
         self.assertEqual(temporaries(out), [])
 
+    def test_no_fonts(self):
+        out = self.folder(b"out")
+        env = environment(self.root, FONTCONFIG_SYSROOT=os.path.join(self.root, b"empty"))
+        result = run(["--out", out, "23F0"], env=env)
+        self.expect_failure(result, "フォント")
+        self.assertEqual(os.listdir(out), [])
+
     def test_stale_temporaries_of_ours_are_swept(self):
         out = self.folder(b"out")
         stale = os.path.join(out, b".23F0_48.png.tolvane-AbC123")

@@ -86,6 +86,26 @@ class Writing(unittest.TestCase):
             self.assertEqual(result.returncode, 0)
             self.assertIn("17/17", shown)
 
+    def test_no_bar_between_status_lines_on_the_same_terminal(self):
+        with tempfile.TemporaryDirectory() as out:
+            leader, follower = pty.openpty()
+            result = subprocess.run([CLI, "--out", out, "2100-2110"], stdout=follower, stderr=follower)
+            os.close(follower)
+            shown = b""
+            while True:
+                try:
+                    chunk = os.read(leader, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+            os.close(leader)
+            self.assertEqual(result.returncode, 0)
+            lines = shown.decode().splitlines()
+            self.assertEqual(len(lines), 17 * 3)
+            self.assertTrue(all(line.startswith(out) and line.endswith(" 作成") for line in lines), lines[:3])
+
 
 if __name__ == "__main__":
     unittest.main()

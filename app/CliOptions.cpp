@@ -1,93 +1,230 @@
 #include "app/CliOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 
+#include <getopt.h>
+
+#include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 
 namespace tolvane {
 
 const char* const kCliUsage =
-    "usage: tolvane-cli [--format ico|bmp|png] [--fore RRGGBB] [--back RRGGBB] [--transparent]\n"
-    "                   [--no-center] [--bold] [--out DIR] CODEPOINT|FIRST-LAST ...\n"
+    "Usage: tolvane-cli [OPTION]... CODEPOINT|FIRST-LAST...\n"
+    "Write icon images of Unicode symbols, as the Tolvane window does: for each\n"
+    "character the files CODEPOINT_48.png, CODEPOINT_32.png and CODEPOINT_16.png\n"
+    "(or .ico, .bmp), named after its code point.\n"
     "\n"
-    "Writes CODEPOINT_48, _32 and _16 icon images for each character, as the window does.\n"
     "Code points are hexadecimal, with or without \"U+\", within U+2100..U+2426,\n"
-    "U+2460..U+2BCF and U+3010..U+33FF; a range takes the palette characters between\n"
-    "its ends. Defaults: png, black on white, centred, not bold, written into the\n"
-    "Tolvane folder of the Pictures folder.\n";
+    "U+2460..U+2BCF and U+3010..U+33FF; FIRST-LAST takes every palette character\n"
+    "between its ends.\n"
+    "\n"
+    "Options:\n"
+    "  -f, --format=FORMAT   ico, bmp or png (default png)\n"
+    "      --fore=RRGGBB     glyph colour (default 000000)\n"
+    "      --back=RRGGBB     background colour (default FFFFFF)\n"
+    "  -t, --transparent     transparent background (ico and png files)\n"
+    "      --no-center       keep the glyph where its character cell puts it,\n"
+    "                        instead of cropping it to its ink and centring it\n"
+    "  -b, --bold            bold glyphs\n"
+    "  -s, --sizes=LIST      comma-separated sizes out of 16, 24, 32, 48, 64, 128,\n"
+    "                        256 (default 48,32,16)\n"
+    "      --multi-ico       one CODEPOINT.ico holding every size\n"
+    "      --margin=PERCENT  a border of PERCENT (0 to 40) of the icon's side\n"
+    "                        around the glyph, in the background (default 0)\n"
+    "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
+    "                        Pictures folder, created when missing)\n"
+    "  -q, --quiet           print no status lines\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Each file written is reported on standard output as \"<full path> 作成\",\n"
+    "once it is in place. Files are replaced whole or not at all.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every file was written\n"
+    "  1    a file or the output folder could not be written\n"
+    "  2    the command line is wrong; nothing was written\n"
+    "  130  interrupted (SIGINT) after finishing the files in progress\n"
+    "  143  terminated (SIGTERM) after finishing the files in progress\n";
 
 namespace {
 
-bool AllHex(const std::string& text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!std::isxdigit(c)) return false;
-  return true;
-}
+constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kIconTypeIndex = 0;
 
-char32_t ParseCodePoint(std::string text) {
-  const std::string original = text;
-  if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text = text.substr(2);
-  if (!AllHex(text) || text.size() > 6) throw CliUsageError{"not a code point: " + original};
-  const char32_t value = char32_t(std::stoul(text, nullptr, 16));
-  if (!IsPaletteCharacter(value)) throw CliUsageError{"not a palette character: " + original};
-  return value;
-}
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kVersion };
 
-TColor ParseColor(const std::string& option, std::string text) {
-  const std::string original = text;
-  if (!text.empty() && text[0] == '#') text = text.substr(1);
-  if (text.size() != 6 || !AllHex(text))
-    throw CliUsageError{option + " wants a colour as RRGGBB, not: " + original};
-  const unsigned long rgb = std::stoul(text, nullptr, 16);
-  return MakeColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
-}
+constexpr option kOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"fore", required_argument, nullptr, kFore},
+    {"back", required_argument, nullptr, kBack},
+    {"transparent", no_argument, nullptr, 't'},
+    {"no-center", no_argument, nullptr, kNoCenter},
+    {"bold", no_argument, nullptr, 'b'},
+    {"sizes", required_argument, nullptr, 's'},
+    {"multi-ico", no_argument, nullptr, kMultiIco},
+    {"margin", required_argument, nullptr, kMargin},
+    {"out", required_argument, nullptr, 'o'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = ":f:tbs:o:qh";
 
-int ParseFormat(const std::string& text) {
-  static const std::map<std::string, int> kFormats = {{"ico", 0}, {"bmp", 1}, {"png", 2}};
-  const auto it = kFormats.find(text);
-  if (it == kFormats.end()) throw CliUsageError{"--format wants ico, bmp or png, not: " + text};
-  return it->second;
-}
+class Parser {
+ public:
+  explicit Parser(MessageLanguage language) : language_(language) {}
 
-void AddCharacters(const std::string& argument, CliOptions& options) {
-  const auto dash = argument.find('-');
-  if (dash == std::string::npos) {
-    options.characters.push_back(char16_t(ParseCodePoint(argument)));
-    return;
+  [[noreturn]] void Fail(UsageProblem problem, const std::string& option, const std::string& value = {}) const {
+    throw CliUsageError{UsageMessage(problem, option, value, language_)};
   }
-  const char32_t first = ParseCodePoint(argument.substr(0, dash));
-  const char32_t last = ParseCodePoint(argument.substr(dash + 1));
-  if (last < first) throw CliUsageError{"the range runs backwards: " + argument};
-  options.anyRange = true;
-  for (char32_t c = first; c <= last; ++c)
-    if (IsPaletteCharacter(c)) options.characters.push_back(char16_t(c));
-}
+
+  bool AllHex(const std::string& text) const {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
+  }
+
+  char32_t CodePoint(const std::string& argument) const {
+    std::string text = argument;
+    if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text = text.substr(2);
+    if (!AllHex(text) || text.size() > 6) Fail(UsageProblem::kBadCodePoint, {}, argument);
+    const char32_t value = char32_t(std::stoul(text, nullptr, 16));
+    if (!IsPaletteCharacter(value)) Fail(UsageProblem::kNotPaletteCharacter, {}, argument);
+    return value;
+  }
+
+  TColor Color(const std::string& option, const std::string& argument) const {
+    const std::string text = !argument.empty() && argument[0] == '#' ? argument.substr(1) : argument;
+    if (text.size() != 6 || !AllHex(text)) Fail(UsageProblem::kBadColor, option, argument);
+    const unsigned long rgb = std::stoul(text, nullptr, 16);
+    return MakeColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+  }
+
+  int Format(const std::string& option, const std::string& text) const {
+    static const std::map<std::string, int> kFormats = {{"ico", 0}, {"bmp", 1}, {"png", 2}};
+    const auto it = kFormats.find(text);
+    if (it == kFormats.end()) Fail(UsageProblem::kBadFormat, option, text);
+    return it->second;
+  }
+
+  std::vector<int> Sizes(const std::string& option, const std::string& text) const {
+    std::vector<int> sizes;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      const std::size_t comma = std::min(text.find(',', at), text.size());
+      const std::string item = text.substr(at, comma - at);
+      const bool digits = !item.empty() && item.size() <= 3 &&
+                          std::all_of(item.begin(), item.end(), [](unsigned char c) { return std::isdigit(c); });
+      const int size = digits ? std::stoi(item) : 0;
+      if (std::find(kAllowedSizes.begin(), kAllowedSizes.end(), size) == kAllowedSizes.end())
+        Fail(UsageProblem::kBadSizes, option, text);
+      if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+      at = comma + 1;
+    }
+    return sizes;
+  }
+
+  int Margin(const std::string& option, const std::string& text) const {
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const int margin = digits ? std::stoi(text) : -1;
+    if (margin < 0 || margin > kMaxMarginPercent) Fail(UsageProblem::kBadMargin, option, text);
+    return margin;
+  }
+
+  void AddCharacters(const std::string& argument, CliOptions& options) const {
+    const auto dash = argument.find('-', 1);
+    if (dash == std::string::npos) {
+      options.characters.push_back(char16_t(CodePoint(argument)));
+      return;
+    }
+    const char32_t first = CodePoint(argument.substr(0, dash));
+    const char32_t last = CodePoint(argument.substr(dash + 1));
+    if (last < first) Fail(UsageProblem::kBackwardsRange, {}, argument);
+    options.anyRange = true;
+    for (char32_t c = first; c <= last; ++c)
+      if (IsPaletteCharacter(c)) options.characters.push_back(char16_t(c));
+  }
+
+  // The option as the user wrote it, without any "=value".
+  static std::string Spelling(const char* argument) {
+    const std::string text = argument ? argument : "";
+    return text.substr(0, text.find('='));
+  }
+
+ private:
+  MessageLanguage language_;
+};
 
 }  // namespace
 
-CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLanguage language) {
+  const Parser parser(language);
+  std::vector<std::string> storage = {"tolvane-cli"};
+  storage.insert(storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
   CliOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw CliUsageError{argument + " wants a value"};
-      return arguments[++i];
-    };
-    if (argument == "--help" || argument == "-h") options.help = true;
-    else if (argument == "--version") options.version = true;
-    else if (argument == "--format") options.fileTypeIndex = ParseFormat(value());
-    else if (argument == "--fore") options.glyphColor = ParseColor(argument, value());
-    else if (argument == "--back") options.background = ParseColor(argument, value());
-    else if (argument == "--transparent") options.transparent = true;
-    else if (argument == "--no-center") options.center = false;
-    else if (argument == "--bold") options.bold = true;
-    else if (argument == "--out") options.outputFolder = value();
-    else if (argument.starts_with("-")) throw CliUsageError{"unknown option: " + argument};
-    else AddCharacters(argument, options);
+  bool formatGiven = false;
+  std::string formatSpelling;
+  opterr = 0;
+  optind = 0;  // start afresh: the parser may run more than once in a process
+  for (;;) {
+    int index = -1;
+    const int code = getopt_long(int(storage.size()), argv.data(), kShortOptions, kOptions, &index);
+    if (code == -1) break;
+    std::string spelling = Parser::Spelling(argv[optind - 1]);
+    if (index >= 0)
+      spelling = std::string("--") + kOptions[index].name;
+    else if (code != '?' && code != ':')
+      spelling = std::string("-") + char(code);
+    const std::string value = optarg ? optarg : "";
+    switch (code) {
+      case 'f':
+        options.fileTypeIndex = parser.Format(spelling, value);
+        formatGiven = true;
+        formatSpelling = spelling;
+        break;
+      case kFore: options.glyphColor = parser.Color(spelling, value); break;
+      case kBack: options.background = parser.Color(spelling, value); break;
+      case 't': options.transparent = true; break;
+      case kNoCenter: options.center = false; break;
+      case 'b': options.bold = true; break;
+      case 's': options.sizes = parser.Sizes(spelling, value); break;
+      case kMultiIco: options.multiIco = true; break;
+      case kMargin: options.marginPercent = parser.Margin(spelling, value); break;
+      case 'o':
+        if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
+        options.outputFolder = value;
+        break;
+      case 'q': options.quiet = true; break;
+      case 'h': options.help = true; break;
+      case kVersion: options.version = true; break;
+      case ':': parser.Fail(UsageProblem::kMissingValue, spelling); break;
+      default:
+        // An option given a value it does not take is known by its name.
+        if (optopt != 0 && spelling.rfind("--", 0) == 0)
+          parser.Fail(UsageProblem::kUnwantedValue, spelling);
+        parser.Fail(UsageProblem::kUnknownOption, {},
+                    optopt > 0 && optopt < 256 && spelling.rfind("--", 0) != 0 ? std::string("-") + char(optopt)
+                                                                               : spelling);
+    }
   }
-  if (!options.help && !options.version && options.characters.empty()) throw CliUsageError{"no code point given"};
+  if (options.help || options.version) return options;
+  // getopt has moved the operands behind the options in `argv`.
+  for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
+  if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (options.multiIco) {
+    if (formatGiven && options.fileTypeIndex != kIconTypeIndex)
+      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, options.fileTypeIndex == 1 ? "bmp" : "png");
+    options.fileTypeIndex = kIconTypeIndex;
+  }
   return options;
 }
 

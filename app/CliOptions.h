@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CliMessages.h"
 #include "imaging/Color.h"
 
 namespace tolvane {
@@ -15,18 +16,25 @@ struct CliOptions {
   bool center = true;
   bool bold = false;
   std::optional<std::string> outputFolder;  // default: the Pictures folder's Tolvane
-  std::vector<char16_t> characters;         // in the order given
-  bool anyRange = false;                    // a FIRST-LAST argument was given
+  std::vector<int> sizes = {48, 32, 16};
+  bool multiIco = false;
+  int marginPercent = 0;
+  bool quiet = false;
+  std::vector<char16_t> characters;  // in the order given
+  bool anyRange = false;             // a FIRST-LAST argument was given
   bool help = false;
   bool version = false;
 };
 
-// Thrown for anything the command line gets wrong; the message is one line.
+// Anything the command line gets wrong; the message is one line, in the
+// language asked for.
 struct CliUsageError {
   std::string message;
 };
 
-CliOptions ParseCliOptions(const std::vector<std::string>& arguments);
+// `arguments` without the program name. Throws CliUsageError.
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments,
+                           MessageLanguage language = MessageLanguage::kEnglish);
 
 extern const char* const kCliUsage;
 

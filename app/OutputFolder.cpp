@@ -1,17 +1,160 @@
 #include "app/OutputFolder.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tolvane {
+namespace {
 
-QString DefaultSavePath() {
-  QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (pictures.isEmpty()) pictures = QDir::homePath();
-  while (pictures.size() > 1 && pictures.endsWith('/')) pictures.chop(1);
-  return pictures + "/Tolvane";
+constexpr const char* kFolderName = "Tolvane";
+constexpr const char* kPicturesKey = "XDG_PICTURES_DIR=";
+constexpr const char* kHomeVariable = "$HOME";
+
+bool IsDirectory(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool EnsureFolder(const QString& path) { return QDir().mkpath(path); }
+// Drops "." components, repeated and trailing separators; ".." stays, since
+// it may cross a symbolic link.
+std::string Tidy(const std::string& absolute) {
+  std::string result;
+  std::size_t at = 0;
+  while (at <= absolute.size()) {
+    std::size_t next = absolute.find('/', at);
+    if (next == std::string::npos) next = absolute.size();
+    const std::string part = absolute.substr(at, next - at);
+    if (!part.empty() && part != ".") result += "/" + part;
+    at = next + 1;
+  }
+  return result.empty() ? "/" : result;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The value of a user-dirs.dirs entry: a double-quoted shell word whose
+// backslashes escape the next byte.
+std::optional<std::string> QuotedValue(const std::string& text) {
+  if (text.empty() || text.front() != '"') return std::nullopt;
+  std::string value;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '"') return value;
+    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+    value += text[i];
+  }
+  return std::nullopt;
+}
+
+// The Pictures entry of user-dirs.dirs, expanded, when it is usable: absolute,
+// or relative to the home folder by "$HOME". Anything else is ignored, as the
+// XDG user directories rule says.
+std::optional<std::string> XdgPicturesFolder(const std::string& configFile, const std::string& home) {
+  std::ifstream file(configFile, std::ios::binary);
+  std::string line;
+  std::optional<std::string> found;
+  while (std::getline(file, line)) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, std::strlen(kPicturesKey), kPicturesKey) != 0)
+      continue;
+    found = QuotedValue(line.substr(start + std::strlen(kPicturesKey)));
+  }
+  if (!found) return std::nullopt;
+  std::string value = *found;
+  if (value.rfind(kHomeVariable, 0) == 0) {
+    const std::string rest = value.substr(std::strlen(kHomeVariable));
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;  // "$HOMEWORK"
+    value = home + rest;
+  }
+  if (value.empty() || value.front() != '/') return std::nullopt;
+  return Tidy(value);
+}
+
+std::string ConfigFolder(const FolderEnvironment& environment, const std::string& home) {
+  if (environment.configHome && !environment.configHome->empty() && environment.configHome->front() == '/')
+    return *environment.configHome;
+  return Join(home, ".config");
+}
+
+std::string UsableHome(const FolderEnvironment& environment) {
+  const std::string home =
+      environment.home && !environment.home->empty() ? *environment.home : environment.accountHome;
+  if (home.empty()) throw OutputFolderError("ホームフォルダが分からないため、保存先フォルダを決められません。");
+  if (home.front() != '/' || !IsDirectory(home))
+    throw OutputFolderError("ホームフォルダ " + home + " がないため、保存先フォルダを決められません。");
+  return Tidy(home);
+}
+
+bool IsWithin(const std::string& path, const std::string& folder) {
+  return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+// The deepest existing folder on the way to `path`.
+std::string ExistingAncestor(const std::string& path) {
+  std::string folder = path;
+  while (folder != "/" && !IsDirectory(folder)) {
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == 0 ? "/" : folder.substr(0, slash);
+  }
+  return folder;
+}
+
+}  // namespace
+
+FolderEnvironment FolderEnvironment::FromProcess() {
+  FolderEnvironment environment;
+  if (const char* home = std::getenv("HOME")) environment.home = home;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME")) environment.configHome = config;
+  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+    environment.accountHome = account->pw_dir;
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size()) && errno == ERANGE) buffer.resize(buffer.size() * 2);
+  environment.currentFolder = buffer.data();
+  return environment;
+}
+
+OutputFolder DefaultOutputFolder(const FolderEnvironment& environment) {
+  const std::string home = UsableHome(environment);
+  const std::string pictures =
+      XdgPicturesFolder(Join(ConfigFolder(environment, home), "user-dirs.dirs"), home)
+          .value_or(Join(home, "Pictures"));
+  const std::string path = Join(pictures, kFolderName);
+  // Below the home folder a missing Pictures folder is made too (new accounts
+  // often lack one); elsewhere only what is missing below the existing part.
+  const std::string anchor = IsWithin(path, home) ? home : ExistingAncestor(path);
+  return OutputFolder{path, anchor};
+}
+
+OutputFolder ChosenOutputFolder(const std::string& path, const FolderEnvironment& environment) {
+  const std::string absolute = Tidy(path.front() == '/' ? path : environment.currentFolder + "/" + path);
+  return OutputFolder{absolute, ExistingAncestor(absolute)};
+}
+
+void CreateOutputFolder(const OutputFolder& folder) {
+  if (!IsWithin(folder.path, folder.anchor) || !IsDirectory(folder.anchor)) {
+    throw OutputFolderError("フォルダ " + folder.anchor + " がないため、フォルダ " + folder.path +
+                            " を作成できません。");
+  }
+  std::size_t at = folder.anchor == "/" ? 0 : folder.anchor.size();
+  while (at < folder.path.size()) {
+    const std::size_t next = folder.path.find('/', at + 1);
+    const std::string step = folder.path.substr(0, next);
+    if (mkdir(step.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(step))) {
+      const int error = errno == EEXIST ? ENOTDIR : errno;
+      throw OutputFolderError("フォルダ " + step + " を作成できません。" + std::strerror(error));
+    }
+    if (next == std::string::npos) break;
+    at = next;
+  }
+}
 
 }  // namespace tolvane

@@ -1,91 +1,197 @@
-// tolvane-cli: writes the same three icon images per character as the window's
+// tolvane-cli: writes the same icon images per character as the window's
 // create button, without a display.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <QString>
-
 #include "app/CliOptions.h"
+#include "app/IconBatch.h"
 #include "app/OutputFolder.h"
-#include "export/AtomicFile.h"
-#include "export/IconExport.h"
-#include "imaging/PreviewComposer.h"
+#include "export/OutputDirectory.h"
 
 namespace {
 
+using namespace tolvane;
+
+constexpr int kExitDone = 0;
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitSignalBase = 128;
 constexpr int kProgressWidth = 40;
+constexpr const char* kProgram = "tolvane-cli";
 
-void ShowProgress(std::size_t done, std::size_t total) {
-  const int filled = int(kProgressWidth * done / total);
-  std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-               std::string(kProgressWidth - filled, ' ').c_str(), done, total);
-  if (done == total) std::fputc('\n', stderr);
-  std::fflush(stderr);
+std::atomic<int> stopSignal{0};
+
+void RequestStop(int signal) { stopSignal.store(signal); }
+
+// SIGINT and SIGTERM finish the files in progress, then end the command.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+  // A reader that went away shows as a write error, reported like any other.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::string OutputFolder(const tolvane::CliOptions& options) {
-  const QString folder = options.outputFolder ? QString::fromStdString(*options.outputFolder)
-                                              : tolvane::DefaultSavePath();
-  tolvane::EnsureFolder(folder);  // a failure shows as the first file's error
-  return folder.toStdString();
+// Standard descriptors that are closed get /dev/null, so that no file the
+// command opens can take their numbers; returns whether standard output was open.
+bool ReserveStandardDescriptors() {
+  bool outputOpen = true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) outputOpen = false;
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+  return outputOpen;
 }
 
-void ExportOne(const tolvane::CliOptions& options, char16_t character, const std::string& folder) {
-  tolvane::PreviewOptions look;
-  look.character = character;
-  look.fileTypeIndex = options.fileTypeIndex;
-  look.glyphColor = options.glyphColor;
-  look.chosenBackground = options.background;
-  look.transparent = options.transparent;
-  look.center = options.center;
-  look.bold = options.bold;
-  const tolvane::Preview preview = tolvane::ComposePreview(look);
+void Complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
 
-  tolvane::ExportRequest request;
-  request.character = character;
-  request.fileTypeIndex = options.fileTypeIndex;
-  request.previews = {&preview.images[0], &preview.images[1], &preview.images[2]};
-  request.folder = folder;
-  tolvane::ExportIcons(request, [](const std::string& line) { std::cout << line << '\n'; });
+// The status lines on standard output; a failure to write them is an error
+// of the command like a failure to write a file.
+class StatusOutput {
+ public:
+  explicit StatusOutput(bool quiet) : quiet_(quiet) {}
+
+  void Line(const std::string& path) {
+    if (quiet_ || failed_) return;
+    const std::string line = path + " 作成\n";
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Fail();
+  }
+  // Pushes the lines out; false once any of them could not be written.
+  bool Flush() {
+    if (!quiet_ && !failed_ && std::fflush(stdout) != 0) Fail();
+    return !failed_;
+  }
+  bool Failed() const { return failed_; }
+  std::string Reason() const { return "標準出力に書き込めません。" + std::string(std::strerror(error_)); }
+
+ private:
+  void Fail() {
+    failed_ = true;
+    error_ = errno;
+  }
+
+  bool quiet_;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// A bar on standard error, drawn only where it cannot interleave with the
+// status lines: when they go elsewhere than a terminal, or are not printed.
+class ProgressBar {
+ public:
+  ProgressBar(const CliOptions& options)
+      : shown_((options.anyRange || options.characters.size() > 1) && isatty(STDERR_FILENO) &&
+               (options.quiet || !isatty(STDOUT_FILENO))),
+        total_(options.characters.size()) {}
+
+  void Show(std::size_t done) {
+    if (!shown_) return;
+    const int filled = int(kProgressWidth * done / total_);
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
+                 std::string(kProgressWidth - filled, ' ').c_str(), done, total_);
+    std::fflush(stderr);
+    open_ = true;
+  }
+  void End() {
+    if (open_) std::fputc('\n', stderr);
+    open_ = false;
+  }
+
+ private:
+  bool shown_;
+  std::size_t total_;
+  bool open_ = false;
+};
+
+IconRecipe RecipeFor(const CliOptions& options) {
+  IconRecipe recipe;
+  recipe.look.fileTypeIndex = options.fileTypeIndex;
+  recipe.look.glyphColor = options.glyphColor;
+  recipe.look.chosenBackground = options.background;
+  recipe.look.transparent = options.transparent;
+  recipe.look.center = options.center;
+  recipe.look.bold = options.bold;
+  recipe.look.marginPercent = options.marginPercent;
+  recipe.sizes = options.sizes;
+  recipe.multiIco = options.multiIco;
+  return recipe;
+}
+
+std::string PreparedFolder(const CliOptions& options) {
+  const FolderEnvironment environment = FolderEnvironment::FromProcess();
+  const OutputFolder folder = options.outputFolder ? ChosenOutputFolder(*options.outputFolder, environment)
+                                                   : DefaultOutputFolder(environment);
+  CreateOutputFolder(folder);
+  return folder.path;
+}
+
+int Run(const CliOptions& options) {
+  StatusOutput status(options.quiet);
+  ProgressBar progress(options);
+  BatchHooks hooks;
+  hooks.placed = [&](const std::string& path) { status.Line(path); };
+  hooks.progress = [&](std::size_t done) {
+    status.Flush();
+    progress.Show(done);
+  };
+  // A failing standard output stops the batch too.
+  hooks.stopRequested = [&] { return stopSignal.load() != 0 || status.Failed(); };
+  try {
+    WriteIconBatch(RecipeFor(options), options.characters, PreparedFolder(options), hooks);
+  } catch (const std::exception& error) {
+    status.Flush();
+    progress.End();
+    Complain(error.what());
+    return kExitWriteFailed;
+  }
+  progress.End();
+  if (!status.Flush()) {
+    Complain(status.Reason());
+    return kExitWriteFailed;
+  }
+  if (const int signal = stopSignal.load()) return kExitSignalBase + signal;
+  return kExitDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  tolvane::CliOptions options;
+  const bool outputOpen = ReserveStandardDescriptors();
+  const MessageLanguage language = LanguageFromEnvironment();
+  CliOptions options;
   try {
-    options = tolvane::ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const tolvane::CliUsageError& error) {
-    std::cerr << "tolvane-cli: " << error.message << " (--help for usage)\n";
+    options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), language);
+  } catch (const CliUsageError& error) {
+    Complain(error.message + (language == MessageLanguage::kJapanese ? "（--help で使い方を表示）"
+                                                                      : " (--help for usage)"));
     return kExitUsage;
   }
-  if (options.help) {
-    std::cout << tolvane::kCliUsage;
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "tolvane-cli " TOLVANE_VERSION "\n";
-    return 0;
-  }
-
-  const bool progress = options.anyRange && isatty(STDERR_FILENO);
-  const std::string folder = OutputFolder(options);
-  try {
-    for (std::size_t i = 0; i < options.characters.size(); ++i) {
-      ExportOne(options, options.characters[i], folder);
-      if (progress) ShowProgress(i + 1, options.characters.size());
+  if (options.help || options.version) {
+    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n";
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || !outputOpen) {
+      Complain("標準出力に書き込めません。" + std::string(std::strerror(outputOpen ? errno : EBADF)));
+      return kExitWriteFailed;
     }
-  } catch (const std::exception& error) {
-    std::cout.flush();
-    if (progress) std::fputc('\n', stderr);
-    std::cerr << "tolvane-cli: " << error.what() << '\n';
+    return kExitDone;
+  }
+  if (!outputOpen && !options.quiet) {
+    Complain("標準出力が閉じているため、状態を書き出せません。");
     return kExitWriteFailed;
   }
-  return 0;
+  CatchStopSignals();
+  return Run(options);
 }

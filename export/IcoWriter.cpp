@@ -1,6 +1,7 @@
 #include "export/IcoWriter.h"
 
 #include "export/BitmapInfoHeader.h"
+#include "export/PngWriter.h"
 #include "export/TransparencyKey.h"
 
 namespace tolvane {
@@ -22,10 +23,14 @@ std::uint32_t MaskSize(const Bitmap32& image) {
   return MaskRowSize(image.width()) * std::uint32_t(image.height());
 }
 
-void WriteIconDir(ByteWriter& out) {
+// The multi-image directory's largest side; its entries give it as 0.
+constexpr int kLargestSide = 256;
+constexpr int kLargestBmpSide = 255;
+
+void WriteIconDir(ByteWriter& out, std::uint16_t images = kImageCount) {
   out.u16le(0);  // reserved
   out.u16le(kResourceTypeIcon);
-  out.u16le(kImageCount);
+  out.u16le(images);
 }
 
 // Planes times bits per pixel goes as one 16-bit value over the colour-count
@@ -59,7 +64,46 @@ void WriteMaskRows(ByteWriter& out, const Bitmap32& image) {
   }
 }
 
+// One image of a multi-image icon as stored: a header, the colour rows and the
+// mask, or for the largest size a PNG stream, which readers accept there.
+Bytes IconImage(const Bitmap32& image) {
+  if (image.width() > kLargestBmpSide) return EncodePng(image);
+  Bytes bytes;
+  ByteWriter out(bytes);
+  WriteBitmapInfoHeader(out, {image.width(), 2 * image.height(), kBitsPerPixel, ColorSize(image)});
+  WriteColorRows(out, image);
+  WriteMaskRows(out, image);
+  return bytes;
+}
+
+// The standard directory entry: sizes of 256 are written as 0.
+void WriteStandardEntry(ByteWriter& out, const Bitmap32& image, std::uint32_t size, std::uint32_t offset) {
+  out.u8(std::uint8_t(image.width() >= kLargestSide ? 0 : image.width()));
+  out.u8(std::uint8_t(image.height() >= kLargestSide ? 0 : image.height()));
+  out.u8(0);  // colour count: not a palette image
+  out.u8(0);  // reserved
+  out.u16le(kPlanes);
+  out.u16le(kBitsPerPixel);
+  out.u32le(size);
+  out.u32le(offset);
+}
+
 }  // namespace
+
+Bytes EncodeMultiIco(std::span<const Bitmap32> images) {
+  std::vector<Bytes> stored;
+  for (const Bitmap32& image : images) stored.push_back(IconImage(image));
+  Bytes bytes;
+  ByteWriter out(bytes);
+  WriteIconDir(out, std::uint16_t(images.size()));
+  std::uint32_t offset = kIconDirSize + kIconDirEntrySize * std::uint32_t(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    WriteStandardEntry(out, images[i], std::uint32_t(stored[i].size()), offset);
+    offset += std::uint32_t(stored[i].size());
+  }
+  for (const Bytes& image : stored) out.bytes(image.data(), image.size());
+  return bytes;
+}
 
 Bytes EncodeIco(const Bitmap32& image) {
   Bytes bytes;

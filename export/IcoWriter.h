@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "export/ByteBuffer.h"
 #include "imaging/Bitmap.h"
 
@@ -6,5 +8,9 @@ namespace tolvane {
 
 // An icon file holding one 32-bit image with alpha and its 1-bit AND mask.
 Bytes EncodeIco(const Bitmap32& image);
+
+// An icon file holding several sizes of one image, with the standard
+// directory: 32-bit images with their masks, a 256-pixel image as PNG.
+Bytes EncodeMultiIco(std::span<const Bitmap32> images);
 
 }  // namespace tolvane

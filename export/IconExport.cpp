@@ -2,21 +2,18 @@
 
 #include <vector>
 
-#include "export/AtomicFile.h"
 #include "export/BmpWriter.h"
 #include "export/FileNames.h"
 #include "export/IcoWriter.h"
+#include "export/OutputDirectory.h"
 #include "export/PngWriter.h"
 #include "export/TransparencyKey.h"
 
 namespace tolvane {
-namespace {
 
-constexpr const char* kCreatedSuffix = " 作成";
+std::string StatusLine(const std::string& path) { return path + " 作成"; }
 
-std::string StatusLine(const std::string& path) { return path + kCreatedSuffix; }
-
-Bytes Encode(FileFormat format, const Bitmap24& preview, TColor key) {
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
   switch (format) {
     case FileFormat::kIcon: return EncodeIco(ApplyTransparencyKey(preview, key));
     case FileFormat::kBitmap: return EncodeBmp(preview);
@@ -25,11 +22,12 @@ Bytes Encode(FileFormat format, const Bitmap24& preview, TColor key) {
   return EncodePng(ApplyTransparencyKey(preview, key));
 }
 
-}  // namespace
+std::string ExportName(const ExportRequest& request, int size) {
+  return SizedName(FileStem(request.character), size, FileExtension(FormatForTypeIndex(request.fileTypeIndex)));
+}
 
 std::string ExportPath(const ExportRequest& request, int size) {
-  const FileFormat format = FormatForTypeIndex(request.fileTypeIndex);
-  return request.folder + "/" + SizedName(FileStem(request.character), size, FileExtension(format));
+  return OutputDirectory(request.folder).PathOf(ExportName(request, size));
 }
 
 void ExportIcons(const ExportRequest& request, const StatusSink& status) {
@@ -37,15 +35,25 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
   // Bitmap files are logged only once all three stand; the others one by one.
   const bool reportAtEnd = format == FileFormat::kBitmap;
   std::vector<std::string> written;
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
-    const std::string path = ExportPath(request, kIconSizes[i]);
-    WriteFileAtomically(path, Encode(format, *request.previews[i], request.transparencyKey));
+  auto placed = [&](const std::string& path) {
     if (reportAtEnd)
       written.push_back(path);
     else
       status(StatusLine(path));
+  };
+  OutputDirectory folder(request.folder);
+  try {
+    for (std::size_t i = 0; i < kIconSizes.size(); ++i)
+      folder.Stage(ExportName(request, kIconSizes[i]),
+                   EncodeIcon(format, *request.previews[i], request.transparencyKey));
+  } catch (const FileWriteError&) {
+    // The files before the failing one are written and stay; nothing after it.
+    folder.Commit(placed);
+    throw;
   }
-  for (const std::string& path : written) status(StatusLine(path));
+  folder.Commit(placed);
+  if (written.size() == kIconSizes.size())
+    for (const std::string& path : written) status(StatusLine(path));
 }
 
 }  // namespace tolvane

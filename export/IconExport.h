@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "export/ByteBuffer.h"
+#include "export/FileNames.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 
@@ -23,10 +25,19 @@ using StatusSink = std::function<void(const std::string& line)>;
 // Writes the three files 48, 32, 16. Icon and PNG files are reported one by one
 // as each is written; the bitmap files are reported together after all three.
 // A failure throws FileWriteError: files and lines before it stay, the failing
-// file is not reported and no later file is written.
+// file is not reported and no later file is written. The three are made
+// durable together before any of them replaces an older file.
 void ExportIcons(const ExportRequest& request, const StatusSink& status);
 
-// The full path of the file of `size` pixels.
+// The full path of the file of `size` pixels, and its name.
 std::string ExportPath(const ExportRequest& request, int size);
+std::string ExportName(const ExportRequest& request, int size);
+
+// "<full path> 作成".
+std::string StatusLine(const std::string& path);
+
+// A preview in a file format's bytes; icon and PNG files make the key colour
+// transparent.
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key);
 
 }  // namespace tolvane

@@ -62,17 +62,40 @@ void SubFilterRow(const std::uint8_t* bgra, int width, std::uint8_t* filtered) {
   for (int i = width * kChannels - 1; i >= kChannels; --i) raw[i] = std::uint8_t(raw[i] - raw[i - kChannels]);
 }
 
+// One deflate state a thread, set up once and reset for each image: setting
+// up zlib's window and tables costs more than deflating a small icon, and a
+// reset keeps every parameter, so the output is the same.
+class Deflater {
+ public:
+  Deflater() {
+    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("zlib could not be initialised");
+  }
+  ~Deflater() { deflateEnd(&z_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  z_stream& fresh() {
+    deflateReset(&z_);
+    return z_;
+  }
+
+ private:
+  z_stream z_{};
+};
+
+z_stream& FreshDeflateStream() {
+  thread_local Deflater deflater;
+  return deflater.fresh();
+}
+
 // Streams the filtered rows through zlib, emitting an IDAT chunk whenever the
 // output buffer fills and one more for what is left at the end.
 class IdatStream {
  public:
-  explicit IdatStream(ByteWriter& out) : out_(out), buffer_(kMaxIdatSize) {
-    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
-      throw std::runtime_error("zlib could not be initialised");
+  explicit IdatStream(ByteWriter& out) : out_(out), buffer_(kMaxIdatSize), z_(FreshDeflateStream()) {
     resetBuffer();
   }
-  ~IdatStream() { deflateEnd(&z_); }
 
   void write(std::uint8_t* data, std::size_t size) { pump(data, size, Z_NO_FLUSH); }
   void finish() {
@@ -103,7 +126,7 @@ class IdatStream {
 
   ByteWriter& out_;
   Bytes buffer_;
-  z_stream z_{};
+  z_stream& z_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "imaging/FontLibrary.h"
 
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -86,18 +87,19 @@ int WeightOf(const FontFile& font) {
 
 }  // namespace
 
+// FreeType faces may not be shared between threads, so each thread that
+// draws glyphs has its own library; fontconfig's state is shared.
 FontLibrary& FontLibrary::instance() {
-  static FontLibrary library;
+  thread_local FontLibrary library;
   return library;
 }
 
 void FontLibrary::registerFaceAlias() {
-  static bool registered = false;
-  if (registered) return;
-  if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
-  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
-                                 reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue);
-  registered = true;
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue);
+  });
 }
 
 FontLibrary::FontLibrary() {

@@ -43,13 +43,14 @@ struct FontFile {
   FcCharSet* charset = nullptr;  // owned by `pattern`
 };
 
-// Process-wide fontconfig and FreeType state: the face alias, the families of
+// One thread's fontconfig and FreeType state: the face alias (process-wide), the families of
 // the font stack with their bold faces, fontconfig's fallback order for what the
 // stack lacks, the open faces, and each character's resolved glyph. Matching
 // families and opening large CJK faces take milliseconds, so all of it is kept
 // for the life of the process.
 class FontLibrary {
  public:
+  // The calling thread's library.
   static FontLibrary& instance();
 
   FontLibrary(const FontLibrary&) = delete;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,60 +12,12 @@
 #include FT_OUTLINE_H
 
 #include "imaging/FontLibrary.h"
+#include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
 namespace {
 
 constexpr double kBoldHeightFactor = 0.95;
-constexpr int kCoverageMax = 255;
-
-// One channel of `background` moved toward `foreground` by coverage/255, rounded.
-std::uint8_t Blend(std::uint8_t background, std::uint8_t foreground, int coverage) {
-  const int delta = (int(foreground) - int(background)) * coverage;
-  const int rounded = delta >= 0 ? (delta + kCoverageMax / 2) / kCoverageMax
-                                 : -((-delta + kCoverageMax / 2) / kCoverageMax);
-  return std::uint8_t(background + rounded);
-}
-
-// Every blend of the two colours, by coverage, so the per-pixel work is three
-// table look-ups rather than three divisions.
-struct BlendTable {
-  std::array<std::array<std::uint8_t, 3>, kCoverageMax + 1> bgr;
-
-  BlendTable(TColor foreground, TColor background) {
-    const std::uint8_t fore[3] = {BlueOf(foreground), GreenOf(foreground), RedOf(foreground)};
-    const std::uint8_t back[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
-    for (int c = 0; c <= kCoverageMax; ++c)
-      for (int channel = 0; channel < 3; ++channel) bgr[c][channel] = Blend(back[channel], fore[channel], c);
-    // An edge blend that lands exactly on the transparency key would be a hole
-    // in a written file. Over an opaque background it takes the key's stand-in,
-    // as an opaque background equal to the key does; only the glyph colour
-    // itself, at full coverage, may be the key.
-    if (background == kTransColor) return;
-    for (int c = 1; c < kCoverageMax; ++c)
-      if (MakeColor(bgr[c][2], bgr[c][1], bgr[c][0]) == kTransColor)
-        bgr[c] = {BlueOf(kKeyStandIn), GreenOf(kKeyStandIn), RedOf(kKeyStandIn)};
-  }
-};
-
-// Copies the coverage bitmap onto the canvas with its top-left at (left, top),
-// clipped to the canvas; coverage 0 leaves the background untouched.
-void BlendCoverage(Bitmap24& canvas, const FT_Bitmap& coverage, int left, int top,
-                   TColor foreground, TColor background) {
-  const BlendTable table(foreground, background);
-  const int rows = int(coverage.rows);
-  const int columns = int(coverage.width);
-  for (int y = std::max(0, -top); y < rows && top + y < canvas.height(); ++y) {
-    const std::uint8_t* source = coverage.buffer + std::ptrdiff_t(y) * coverage.pitch;
-    std::uint8_t* target = canvas.row(top + y);
-    for (int x = std::max(0, -left); x < columns && left + x < canvas.width(); ++x) {
-      const int c = source[x];
-      if (c == 0) continue;
-      std::memcpy(target + (left + x) * Bitmap24::kBytesPerPixel, table.bgr[c].data(), 3);
-    }
-  }
-}
-
 int RoundedPixels(FT_Pos value26_6) { return int((value26_6 + 32) >> 6); }
 
 // Synthetic bold: FreeType's emboldening grows the outline up and to the right
@@ -96,8 +49,21 @@ void ScaleAboutCentre(FT_Outline& outline, const InkExtent& ink, FT_Fixed scale,
   FT_Outline_Translate(&outline, cx, cy);
 }
 
-void DrawCharacter(Bitmap24& canvas, char16_t character, int pixelHeight, bool bold,
-                   TColor foreground, TColor background) {
+// Copies the part of FreeType's coverage bitmap that lies on the canvas, its
+// top-left at canvas (left, top).
+void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int top) {
+  const int side = placed.side();
+  const int x0 = std::max(0, left), y0 = std::max(0, top);
+  const int x1 = std::min(side, left + int(bitmap.width)), y1 = std::min(side, top + int(bitmap.rows));
+  if (x0 >= x1 || y0 >= y1) return;
+  std::vector<std::uint8_t> coverage(std::size_t(x1 - x0) * (y1 - y0));
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(coverage.data() + std::size_t(y - y0) * (x1 - x0),
+                bitmap.buffer + std::ptrdiff_t(y - top) * bitmap.pitch + (x0 - left), std::size_t(x1 - x0));
+  placed.SetCoverage(x0, y0, x1 - x0, y1 - y0, std::move(coverage));
+}
+
+void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
   const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
 
@@ -115,18 +81,17 @@ void DrawCharacter(Bitmap24& canvas, char16_t character, int pixelHeight, bool b
   // is larger than the canvas, then moved the least distance.
   FT_Outline& outline = face->glyph->outline;
   InkExtent ink = CanvasInk(outline, baseline);
-  if (const std::int64_t scale = ScaleToFit(ink, canvas.width()); scale != kUnitScale) {
+  if (const std::int64_t scale = ScaleToFit(ink, placed.side()); scale != kUnitScale) {
     ScaleAboutCentre(outline, ink, FT_Fixed(scale), baseline);
     ink = CanvasInk(outline, baseline);
   }
-  const InkMove move = MoveInside(ink, canvas.width());
+  const InkMove move = MoveInside(ink, placed.side());
   FT_Outline_Translate(&outline, FT_Pos(move.dx), -FT_Pos(move.dy));
 
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
     throw std::runtime_error("the glyph could not be rendered");
   const FT_GlyphSlot slot = face->glyph;
-  BlendCoverage(canvas, slot->bitmap, slot->bitmap_left, baseline - slot->bitmap_top, foreground,
-                background);
+  TakeCoverage(placed, slot->bitmap, slot->bitmap_left, baseline - slot->bitmap_top);
 }
 
 }  // namespace
@@ -195,11 +160,15 @@ GlyphBounds ScanInk(const Bitmap24& canvas, TColor background) {
   return GlyphBounds{least, leastRow, greatest, greatestRow};
 }
 
+PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold) {
+  PlacedGlyph placed(side, foreground, background);
+  DrawCharacter(placed, character, GlyphPixelHeight(side, bold), bold);
+  return placed;
+}
+
 void RenderGlyph(Bitmap24& canvas, char16_t character, GlyphBounds& bounds, TColor foreground,
                  TColor background, bool bold) {
-  canvas.fill(background);
-  DrawCharacter(canvas, character, GlyphPixelHeight(canvas.height(), bold), bold, foreground,
-                background);
+  PlaceGlyph(character, canvas.width(), foreground, background, bold).PaintOnto(canvas);
   bounds = ScanInk(canvas, background);
 }
 

@@ -3,20 +3,10 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
+#include "imaging/GlyphBounds.h"
+#include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
-
-// The ink box of a drawn glyph: first and last ink column and row, inclusive.
-struct GlyphBounds {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
-
-  std::int32_t width() const { return Right - Left + 1; }
-  std::int32_t height() const { return Bottom - Top + 1; }
-  bool operator==(const GlyphBounds&) const = default;
-};
 
 // A glyph's exact ink box on the canvas for the place its cell gives it, in
 // 64ths of a pixel, y down: ink spans [left, right) x [top, bottom).
@@ -47,6 +37,10 @@ InkMove MoveInside(const InkExtent& ink, int side);
 // Character height of the regular and the bold glyph on a canvas of `side`
 // pixels. Bold is drawn a little smaller so that its heavier strokes still fit.
 int GlyphPixelHeight(int side, bool bold);
+
+// Draws `character` on a canvas of `side` pixels as RenderGlyph does, keeping
+// the glyph's coverage instead of painting the canvas.
+PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold);
 
 // Fills `canvas` with `background`, draws `character` with the top-left of its
 // cell at the origin in `foreground`, antialiased, and measures its ink: every

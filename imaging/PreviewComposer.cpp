@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "export/FileNames.h"
+#include "imaging/GlyphRasteriser.h"
+#include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
 namespace {
 
 constexpr int kBitmapTypeIndex = 1;
+constexpr int kPercent = 100;
 
 // The sampling positions. The classic stretch, source index = i * side div N
 // for target index i of N, reads the first row and column and, for even N,
@@ -24,33 +26,83 @@ int ShiftLimit(int count, int sourceCount) {
   return std::max(0, (sourceCount + count - 1) / count - 1);
 }
 
-// A row of `width` pixels of `color`, to compare whole rows against.
-std::vector<std::uint8_t> UniformRow(int width, TColor color) {
-  Bitmap24 row(width, 1);
-  row.fill(color);
-  return std::vector<std::uint8_t>(row.row(0), row.row(0) + row.stride());
-}
-
 bool AllOf(const Bitmap24& image, TColor color) {
-  const std::vector<std::uint8_t> plain = UniformRow(image.width(), color);
+  Bitmap24 plain(image.width(), 1);
+  plain.fill(color);
   for (int y = 0; y < image.height(); ++y)
-    if (std::memcmp(image.row(y), plain.data(), image.stride()) != 0) return false;
+    if (std::memcmp(image.row(y), plain.row(0), image.stride()) != 0) return false;
   return true;
 }
 
-// Copies the ink box of `canvas` unscaled into a square of the background
-// colour, centred.
-Bitmap24 CropToCenteredSquare(const Bitmap24& canvas, const GlyphBounds& ink, TColor background) {
-  const CenteredSquare square = CenterInk(ink);
-  Bitmap24 result(square.side, square.side);
+// Copies `content` into the middle of a square of `side` pixels of `background`;
+// the odd pixel of the border goes to the right or the bottom.
+Bitmap24 PlaceInSquare(const Bitmap24& content, int left, int top, int width, int height, int side, int x0, int y0,
+                       TColor background) {
+  Bitmap24 result(side, side);
   result.fill(background);
-  const std::size_t rowBytes = std::size_t(ink.width()) * Bitmap24::kBytesPerPixel;
-  for (int y = 0; y < ink.height(); ++y) {
-    const std::uint8_t* from = canvas.row(ink.Top + y) + ink.Left * Bitmap24::kBytesPerPixel;
-    std::uint8_t* to = result.row(square.y0 + y) + square.x0 * Bitmap24::kBytesPerPixel;
-    std::memcpy(to, from, rowBytes);
-  }
+  const std::size_t rowBytes = std::size_t(width) * Bitmap24::kBytesPerPixel;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(result.row(y0 + y) + x0 * Bitmap24::kBytesPerPixel,
+                content.row(top + y) + left * Bitmap24::kBytesPerPixel, rowBytes);
   return result;
+}
+
+// The square the icons are sampled from, as a view onto the placed glyph:
+// its pixel (x, y) is the canvas pixel (x + dx, y + dy) inside `clip`, and the
+// background outside it.
+struct SourceSquare {
+  int side = 0;
+  int dx = 0;
+  int dy = 0;
+  GlyphBounds clip;
+};
+
+SourceSquare SquareFor(const PlacedGlyph& glyph, bool center, int marginPercent) {
+  if (!center) {
+    const int side = PaddedSide(glyph.side(), marginPercent);
+    const int offset = (side - glyph.side()) / 2;
+    return SourceSquare{side, -offset, -offset, GlyphBounds{0, 0, glyph.side() - 1, glyph.side() - 1}};
+  }
+  const GlyphBounds& ink = glyph.Ink();
+  const CenteredSquare square = CenterInk(ink);
+  const int side = PaddedSide(square.side, marginPercent);
+  const int offset = (side - square.side) / 2;
+  return SourceSquare{side, ink.Left - square.x0 - offset, ink.Top - square.y0 - offset, ink};
+}
+
+// Samples the view into `target` with every position moved on by `shift`;
+// true when some sampled pixel is not the background.
+bool SampleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& target, int shift) {
+  const int n = target.width();
+  std::vector<int> columns(n), rows(n);
+  for (int i = 0; i < n; ++i) {
+    const int x = SampleIndex(i, n, source.side, shift) + source.dx;
+    const int y = SampleIndex(i, n, source.side, shift) + source.dy;
+    columns[i] = x >= source.clip.Left && x <= source.clip.Right ? x : -1;
+    rows[i] = y >= source.clip.Top && y <= source.clip.Bottom ? y : -1;
+  }
+  const std::uint8_t background[3] = {BlueOf(glyph.background()), GreenOf(glyph.background()),
+                                      RedOf(glyph.background())};
+  bool inked = false;
+  for (int y = 0; y < n; ++y) {
+    std::uint8_t* to = target.row(y);
+    for (int x = 0; x < n; ++x, to += Bitmap24::kBytesPerPixel) {
+      const std::uint8_t* from =
+          rows[y] >= 0 && columns[x] >= 0 ? glyph.Pixel(columns[x], rows[y]) : background;
+      std::memcpy(to, from, Bitmap24::kBytesPerPixel);
+      inked = inked || std::memcmp(from, background, Bitmap24::kBytesPerPixel) != 0;
+    }
+  }
+  return inked;
+}
+
+// ScaleInto on the view: the classic positions, moved on only when they miss
+// every stroke of a glyph that has ink.
+void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& target) {
+  if (SampleView(glyph, source, target, 0) || !glyph.HasInk()) return;
+  const int limit = ShiftLimit(target.width(), source.side);
+  for (int shift = 1; shift <= limit; ++shift)
+    if (SampleView(glyph, source, target, shift)) return;
 }
 
 }  // namespace
@@ -65,6 +117,12 @@ CenteredSquare CenterInk(const GlyphBounds& ink) {
   const int h = ink.height();
   const int side = std::max(w, h);
   return CenteredSquare{side, (side - w) / 2, (side - h) / 2};
+}
+
+int PaddedSide(int content, int marginPercent) {
+  const int margin = std::clamp(marginPercent, 0, kMaxMarginPercent);
+  const int share = kPercent - 2 * margin;
+  return int((std::int64_t(content) * kPercent + share - 1) / share);
 }
 
 void SampleInto(const Bitmap24& source, Bitmap24& target, int shift) {
@@ -93,15 +151,36 @@ void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background) {
   }
 }
 
-std::array<Bitmap24, 3> ScalePreviews(const Bitmap24& canvas, const GlyphBounds& ink, TColor background,
-                                      bool center) {
-  Bitmap24 square;
-  if (center) square = CropToCenteredSquare(canvas, ink, background);
-  const Bitmap24& source = center ? square : canvas;
-  std::array<Bitmap24, 3> images;
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
-    images[i] = Bitmap24(kIconSizes[i], kIconSizes[i]);
-    ScaleInto(source, images[i], background);
+std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,
+                                  std::span<const int> sizes, int marginPercent) {
+  Bitmap24 content = canvas;
+  if (center) {
+    const CenteredSquare square = CenterInk(ink);
+    content = PlaceInSquare(canvas, ink.Left, ink.Top, ink.width(), ink.height(), square.side, square.x0,
+                            square.y0, background);
+  }
+  const int side = PaddedSide(content.width(), marginPercent);
+  const int offset = (side - content.width()) / 2;
+  const Bitmap24 source =
+      side == content.width()
+          ? content
+          : PlaceInSquare(content, 0, 0, content.width(), content.height(), side, offset, offset, background);
+  std::vector<Bitmap24> images;
+  for (int size : sizes) {
+    images.emplace_back(size, size);
+    ScaleInto(source, images.back(), background);
+  }
+  return images;
+}
+
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes) {
+  const TColor background = ResolveBackground(options);
+  const PlacedGlyph glyph = PlaceGlyph(options.character, kCanvasSide, options.glyphColor, background, options.bold);
+  const SourceSquare source = SquareFor(glyph, options.center, options.marginPercent);
+  std::vector<Bitmap24> images;
+  for (int size : sizes) {
+    images.emplace_back(size, size);
+    ScaleView(glyph, source, images.back());
   }
   return images;
 }
@@ -112,12 +191,8 @@ Preview ComposePreview(const PreviewOptions& options) {
   const std::string extension = LabelExtension(options.fileTypeIndex);
   for (std::size_t i = 0; i < kIconSizes.size(); ++i)
     preview.labels[i] = SizedName(stem, kIconSizes[i], extension);
-
-  const TColor background = ResolveBackground(options);
-  Bitmap24 canvas(kCanvasSide, kCanvasSide);
-  GlyphBounds ink;
-  RenderGlyph(canvas, options.character, ink, options.glyphColor, background, options.bold);
-  preview.images = ScalePreviews(canvas, ink, background, options.center);
+  std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes);
+  for (std::size_t i = 0; i < kIconSizes.size(); ++i) preview.images[i] = std::move(images[i]);
   return preview;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
-#include "imaging/GlyphRasteriser.h"
+#include "imaging/GlyphBounds.h"
 
 namespace tolvane {
 
 // Side of the work canvas a glyph is drawn on.
 inline constexpr int kCanvasSide = 512;
+
+// The largest border, in percent of the icon's side, the composer leaves
+// around the glyph on each side.
+inline constexpr int kMaxMarginPercent = 40;
 
 // The choices a refresh reads from the window, as they stand at that moment.
 struct PreviewOptions {
@@ -20,6 +26,7 @@ struct PreviewOptions {
   bool transparent = false;
   bool center = true;
   bool bold = false;
+  int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
 };
 
 // The three file-name labels and the three 24-bit previews, 48, 32 and 16 pixels.
@@ -42,6 +49,10 @@ struct CenteredSquare {
 };
 CenteredSquare CenterInk(const GlyphBounds& ink);
 
+// The side of the square that holds a `content`-pixel square with a border of
+// `marginPercent` of the result's side around it; `content` for no margin.
+int PaddedSide(int content, int marginPercent);
+
 // Point-samples `source` onto the whole of `target`: every target pixel is an
 // exact copy of one source pixel, rows and columns mapped alike. Target index
 // i of N copies source index i * side div N + shift; `shift` stays below one
@@ -52,10 +63,16 @@ void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
 // `source` has ink: then with the least shift that brings ink into it.
 void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
 
-// The three previews of a drawn canvas: the whole canvas, or with `center` its
-// ink box cropped into a centred square, point-sampled to 48, 32 and 16 pixels.
-std::array<Bitmap24, 3> ScalePreviews(const Bitmap24& canvas, const GlyphBounds& ink, TColor background,
-                                      bool center);
+// The icons of a drawn canvas, literally: the whole canvas, or with `center`
+// its ink box copied into a centred square, padded by the margin, then scaled
+// by ScaleInto to each size.
+std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,
+                                  std::span<const int> sizes, int marginPercent = 0);
+
+// The icons for `options` at each of `sizes`: the same pixels as drawing the
+// canvas with RenderGlyph and scaling it with ScaleCanvas, worked out from the
+// glyph's coverage without painting a canvas.
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes);
 
 Preview ComposePreview(const PreviewOptions& options);
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 
 #include "app/OutputFolder.h"
@@ -70,9 +72,7 @@ void TForm1::ShowError(const QString& message) {
 }
 
 void TForm1::FormCreate(int dotsPerInch) {
-  SavePath = tolvane::DefaultSavePath();
-  tolvane::EnsureFolder(SavePath);  // an unwritable folder shows up as the first export's error
-  E_SavePath->setText(SavePath);
+  FixSavePath();
   // Below 96 dots per inch the quotient is 0, and sizes are divided by it.
   MyScale = std::max(1, (dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()) / kDesignDotsPerInch);
   TransColor = tolvane::kTransColor;
@@ -85,6 +85,19 @@ void TForm1::FormCreate(int dotsPerInch) {
 }
 
 void TForm1::FormDestroy() {}
+
+// The folder is made when missing; a folder that cannot be worked out or made
+// is reported by the first export, with the real reason.
+void TForm1::FixSavePath() {
+  try {
+    const tolvane::OutputFolder folder = tolvane::DefaultOutputFolder(tolvane::FolderEnvironment::FromProcess());
+    SavePath = folder.path;
+    tolvane::CreateOutputFolder(folder);
+  } catch (const tolvane::OutputFolderError& error) {
+    SavePathProblem = error.what();
+  }
+  E_SavePath->setText(QFile::decodeName(SavePath.c_str()));
+}
 
 void TForm1::BuildSymbolPalette() {
   CategoryButtons1->setVisible(false);
@@ -156,11 +169,13 @@ void TForm1::B_CreateIconClick() {
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),
                                         tolvane::ToBitmap24(im16->Picture())};
+  if (!SavePathProblem.empty() && !QFileInfo(QFile::decodeName(SavePath.c_str())).isDir())
+    throw std::runtime_error(SavePathProblem);
   tolvane::ExportRequest request;
   request.character = *character;
   request.fileTypeIndex = RG_FileType->ItemIndex();
   request.previews = {&previews[0], &previews[1], &previews[2]};
-  request.folder = SavePath.toStdString();
+  request.folder = SavePath;
   request.transparencyKey = TransColor;
   tolvane::ExportIcons(request, [this](const std::string& line) {
     M_Status->appendPlainText(QString::fromStdString(line));
@@ -170,7 +185,7 @@ void TForm1::B_CreateIconClick() {
 void TForm1::B_OpenPathClick() {
   // Only an existing folder is handed on: for a missing one the desktop's
   // opener would guess at another program, and the window reports nothing.
-  const QString folder = E_SavePath->text();
+  const QString folder = QFile::decodeName(SavePath.c_str());
   if (!QFileInfo(folder).isDir()) return;
   QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

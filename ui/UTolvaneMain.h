@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <string>
 #include <QWidget>
 
 #include "imaging/Color.h"
@@ -55,6 +56,7 @@ class TForm1 : public QWidget {
   // of that handler is skipped, while what it did before stays.
   void Guarded(const std::function<void()>& body);
   void ShowError(const QString& message);
+  void FixSavePath();
 
   TCategoryButtons* CategoryButtons1 = nullptr;
   QFrame* Panel1 = nullptr;
@@ -88,5 +90,6 @@ class TForm1 : public QWidget {
 
   int MyScale = 1;
   tolvane::TColor TransColor = 0;
-  QString SavePath;
+  std::string SavePath;  // bytes, as the file system names it
+  std::string SavePathProblem;  // why the folder could not be fixed or made, for the first export
 };

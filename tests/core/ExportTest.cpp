@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "TestImages.h"
-#include "export/AtomicFile.h"
+#include "export/OutputDirectory.h"
 #include "export/FileNames.h"
 #include "export/IconExport.h"
 
@@ -47,7 +47,7 @@ class ExportTest : public ::testing::Test {
     std::vector<std::string> lines;
     try {
       ExportIcons(Request(type, folder), [&](const std::string& line) {
-        lines.push_back(line + " |" + std::to_string(Files().size()));
+        lines.push_back(line + " |" + std::to_string(PlacedFiles()));
       });
     } catch (const FileWriteError& e) {
       if (error) *error = e.what();
@@ -60,6 +60,13 @@ class ExportTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Files under their own names; the hidden ones are still being written.
+  std::size_t PlacedFiles() const {
+    std::size_t placed = 0;
+    for (const std::string& name : Files()) placed += name[0] != '.';
+    return placed;
   }
 
   std::string Path(const char* name) const { return (folder_ / name).string(); }

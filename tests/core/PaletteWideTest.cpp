@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlyphReference.h"
+#include "export/FileNames.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
@@ -62,7 +63,7 @@ TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
     if (!IsWhole(drawn)) cut.push_back(Hex(c) + "(" + std::to_string(int(100 * (1 - drawn))) + "% lost)");
 
     for (bool center : {false, true}) {
-      const auto images = ScalePreviews(canvas, ink, kWhite, center);
+      const auto images = ScaleCanvas(canvas, ink, kWhite, center, kIconSizes);
       for (const Bitmap24& image : images)
         if (AllBackground(image))
           blank.push_back(Hex(c) + (center ? "c" : "u") + std::to_string(image.width()));

@@ -7,7 +7,13 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <QFile>
+
+#include <algorithm>
+
+#include "export/IcoWriter.h"
 #include "export/IconExport.h"
+#include "export/TransparencyKey.h"
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
@@ -56,6 +62,47 @@ TEST(QtReaders, ReadTheFilesBackPixelForPixel) {
       EXPECT_EQ(transparent > 0, type != 1);
     }
   }
+}
+
+// A multi-size icon: Qt's reader finds every size, each pixel for pixel.
+TEST(QtReaders, ReadEverySizeOfAMultiSizeIcon) {
+  PreviewOptions options;
+  options.character = 0x23F0;
+  options.glyphColor = 0x6420C8;
+  options.transparent = true;
+  const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+  const std::vector<Bitmap24> images = ComposeIcons(options, sizes);
+  std::vector<Bitmap32> keyed;
+  for (const Bitmap24& image : images) keyed.push_back(ApplyTransparencyKey(image, kTransColor));
+  const Bytes bytes = EncodeMultiIco(keyed);
+  QTemporaryDir folder;
+  const QString path = folder.filePath("23F0.ico");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  file.close();
+
+  QImageReader reader(path);
+  ASSERT_EQ(reader.imageCount(), int(sizes.size()));
+  std::vector<int> seen;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    ASSERT_TRUE(reader.jumpToImage(i));
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    const auto at = std::find(sizes.begin(), sizes.end(), image.width());
+    ASSERT_NE(at, sizes.end()) << image.width();
+    seen.push_back(image.width());
+    const Bitmap32& expected = keyed[std::size_t(at - sizes.begin())];
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const std::uint8_t* p = expected.row(y) + x * 4;
+        const QRgb pixel = image.pixel(x, y);
+        ASSERT_EQ(qAlpha(pixel), p[3]) << image.width() << " at " << x << "," << y;
+        if (p[3]) ASSERT_EQ(pixel & 0xFFFFFF, QRgb(p[2] << 16 | p[1] << 8 | p[0]));
+      }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, sizes);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "app/CliMessages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tolvane {
+namespace {
+
+struct MessageText {
+  UsageProblem problem;
+  const char* english;   // {option} and {value} stand for the option and the value at fault
+  const char* japanese;
+};
+
+constexpr MessageText kMessages[] = {
+    {UsageProblem::kUnknownOption, "unknown option: {value}", "不明なオプションです: {value}"},
+    {UsageProblem::kMissingValue, "{option} wants a value", "{option} には値が必要です"},
+    {UsageProblem::kUnwantedValue, "{option} takes no value", "{option} は値をとりません"},
+    {UsageProblem::kBadFormat, "{option} wants ico, bmp or png, not: {value}",
+     "{option} には ico、bmp、png のいずれかを指定してください: {value}"},
+    {UsageProblem::kBadColor, "{option} wants a colour as RRGGBB, not: {value}",
+     "{option} には色を 16 進数の RRGGBB で指定してください: {value}"},
+    {UsageProblem::kBadCodePoint, "not a code point: {value}", "コードポイントではありません: {value}"},
+    {UsageProblem::kNotPaletteCharacter, "not a palette character: {value}", "パレットにない文字です: {value}"},
+    {UsageProblem::kBackwardsRange, "the range runs backwards: {value}", "範囲の始めと終わりが逆です: {value}"},
+    {UsageProblem::kNoCodePoint, "no code point given", "コードポイントが指定されていません"},
+    {UsageProblem::kBadSizes, "{option} wants sizes from 16, 24, 32, 48, 64, 128, 256, not: {value}",
+     "{option} には 16、24、32、48、64、128、256 から指定してください: {value}"},
+    {UsageProblem::kBadMargin, "{option} wants a whole percentage from 0 to 40, not: {value}",
+     "{option} には 0 から 40 までの整数を指定してください: {value}"},
+    {UsageProblem::kEmptyFolder, "{option} wants a folder, not an empty name",
+     "{option} には空でないフォルダ名を指定してください"},
+    {UsageProblem::kMultiIcoFormat, "--multi-ico writes .ico files and does not go with {option} {value}",
+     "--multi-ico は .ico ファイルを書き出すため、{option} {value} とは併用できません"},
+};
+
+bool IsJapaneseLocale(const char* name) { return name && std::strncmp(name, "ja", 2) == 0; }
+
+}  // namespace
+
+MessageLanguage LanguageFromEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return IsJapaneseLocale(value) ? MessageLanguage::kJapanese : MessageLanguage::kEnglish;
+  }
+  return MessageLanguage::kEnglish;
+}
+
+std::string Printable(const std::string& text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // C1 controls arrive in UTF-8 as 0xC2 0x80..0x9F.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+    if (c < 0x20 || c == 0x7F || c1) {
+      char escaped[16];
+      std::snprintf(escaped, sizeof escaped, c1 ? "\\xC2\\x%02X" : "\\x%02X",
+                    c1 ? static_cast<unsigned char>(text[++i]) : c);
+      result += escaped;
+    } else {
+      result += char(c);
+    }
+  }
+  return result;
+}
+
+std::string UsageMessage(UsageProblem problem, const std::string& option, const std::string& value,
+                         MessageLanguage language) {
+  for (const MessageText& message : kMessages) {
+    if (message.problem != problem) continue;
+    std::string text = language == MessageLanguage::kJapanese ? message.japanese : message.english;
+    for (const auto& [field, content] : {std::pair{"{option}", option}, std::pair{"{value}", value}})
+      if (const std::size_t at = text.find(field); at != std::string::npos)
+        text.replace(at, std::strlen(field), Printable(content));
+    return text;
+  }
+  return Printable(value);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,143 @@
+#include "app/IconBatch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include "export/FileNames.h"
+#include "export/IcoWriter.h"
+#include "export/IconExport.h"
+#include "export/OutputDirectory.h"
+#include "export/TransparencyKey.h"
+
+namespace tolvane {
+namespace {
+
+// Characters whose files are made durable together: one flush for a few
+// hundred small files instead of one each.
+constexpr std::size_t kGroupCharacters = 64;
+// How far the drawing threads may run ahead of the writing.
+constexpr std::size_t kRenderAhead = 4 * kGroupCharacters;
+constexpr unsigned kMaxRenderThreads = 4;
+
+// Draws characters on worker threads, each with its own fonts, and hands the
+// files back in order.
+class RenderPipeline {
+ public:
+  RenderPipeline(const IconRecipe& recipe, std::span<const char16_t> characters)
+      : recipe_(recipe), characters_(characters), results_(characters.size()) {
+    const unsigned threads =
+        characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  }
+
+  ~RenderPipeline() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  // The next character's files; rethrows what drawing it threw.
+  IconFiles Next() {
+    if (workers_.empty()) return MakeIconFiles(recipe_, characters_[taken_++]);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return results_[taken_].has_value(); });
+    Result result = std::move(*results_[taken_]);
+    results_[taken_].reset();
+    ++taken_;
+    lock.unlock();
+    changed_.notify_all();
+    if (auto* error = std::get_if<std::exception_ptr>(&result)) std::rethrow_exception(*error);
+    return std::move(std::get<IconFiles>(result));
+  }
+
+ private:
+  using Result = std::variant<IconFiles, std::exception_ptr>;
+
+  void Work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_ || next_ >= characters_.size() || next_ < taken_ + kRenderAhead; });
+      if (stopping_ || next_ >= characters_.size()) return;
+      const std::size_t index = next_++;
+      lock.unlock();
+      Result result;
+      try {
+        result = MakeIconFiles(recipe_, characters_[index]);
+      } catch (...) {
+        result = std::current_exception();
+      }
+      lock.lock();
+      results_[index] = std::move(result);
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  const IconRecipe& recipe_;
+  std::span<const char16_t> characters_;
+  std::vector<std::optional<Result>> results_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t next_ = 0;   // the next character a worker takes
+  std::size_t taken_ = 0;  // the next character the writer takes
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
+  PreviewOptions look = recipe.look;
+  look.character = character;
+  const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes);
+  const std::string stem = FileStem(character);
+  IconFiles files;
+  if (recipe.multiIco) {
+    std::vector<Bitmap32> keyed;
+    for (const Bitmap24& image : images) keyed.push_back(ApplyTransparencyKey(image, kTransColor));
+    files.emplace_back(stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed));
+    return files;
+  }
+  const FileFormat format = FormatForTypeIndex(look.fileTypeIndex);
+  for (std::size_t i = 0; i < images.size(); ++i)
+    files.emplace_back(SizedName(stem, recipe.sizes[i], FileExtension(format)),
+                       EncodeIcon(format, images[i], kTransColor));
+  return files;
+}
+
+std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> characters,
+                           const std::string& folder, const BatchHooks& hooks) {
+  OutputDirectory directory(folder);
+  RenderPipeline pipeline(recipe, characters);
+  std::size_t written = 0, staged = 0;
+  auto commit = [&] {
+    directory.Commit(hooks.placed);
+    written += staged;
+    staged = 0;
+    if (hooks.progress) hooks.progress(written);
+  };
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    try {
+      for (const auto& [name, bytes] : pipeline.Next()) directory.Stage(name, bytes);
+    } catch (...) {
+      // What was staged before the failure is written and stays.
+      commit();
+      throw;
+    }
+    ++staged;
+    const bool stop = hooks.stopRequested && hooks.stopRequested();
+    if (staged == kGroupCharacters || stop || i + 1 == characters.size()) commit();
+    if (stop) break;
+  }
+  return written;
+}
+
+}  // namespace tolvane

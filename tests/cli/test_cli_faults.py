@@ -1,0 +1,238 @@
+"""The headless command under faults and odd environments: where files land,
+what is reported, and that nothing is left half done."""
+import os
+import pathlib
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+CLI = os.environ["TOLVANE_CLI"]
+NOBODY = 65534
+ROOT = os.geteuid() == 0
+TEMPORARY_TAG = b".tolvane-"
+
+
+def run(args, env=None, cwd=None, user=None, stdout=subprocess.PIPE, **kwargs):
+    args = [a if isinstance(a, bytes) else a.encode() for a in args]
+    return subprocess.run([CLI.encode(), *args], stdout=stdout, stderr=subprocess.PIPE, env=env, cwd=cwd,
+                          user=user, **kwargs)
+
+
+def environment(home, **more):
+    env = {b"PATH": os.environb[b"PATH"], b"LANG": b"C.UTF-8"}
+    if home is not None:
+        env[b"HOME"] = home
+    env.update({k.encode(): v for k, v in more.items()})
+    return env
+
+
+def listing(folder):
+    """Every entry under `folder`, as bytes paths relative to it."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            found.append(os.path.relpath(os.path.join(root, name), folder))
+    return sorted(found)
+
+
+def temporaries(folder):
+    return [name for name in os.listdir(folder) if TEMPORARY_TAG in name]
+
+
+def user_dirs(home, pictures_entry):
+    config = os.path.join(home, b".config")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, b"user-dirs.dirs"), "wb") as file:
+        file.write(b"# written by a test\nXDG_PICTURES_DIR=" + pictures_entry + b"\n")
+
+
+class Scratch(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = self.tmp.name.encode()
+        os.chmod(self.root, 0o755)  # reachable by the ordinary user some cases run as
+
+    def tearDown(self):
+        for root, dirs, _ in os.walk(self.root):
+            for name in dirs:
+                os.chmod(os.path.join(root, name), 0o755)
+        self.tmp.cleanup()
+
+    def folder(self, *parts):
+        path = os.path.join(self.root, *parts)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+
+class WhereFilesLand(Scratch):
+    """Each case: the environment and arguments, and the folder the three files
+    of U+23F0 must land in; nothing else may appear under the scratch folder."""
+
+    def check(self, args, env, expected_folder, cwd=None):
+        result = run([*args, "23F0"], env=env, cwd=cwd or self.root)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        names = [b"23F0_48.png", b"23F0_32.png", b"23F0_16.png"]
+        self.assertEqual(result.stdout.splitlines(),
+                         [os.path.join(expected_folder, n) + " 作成".encode() for n in names])
+        self.assertEqual(sorted(os.listdir(expected_folder)), sorted(names))
+        return result
+
+    def test_folders_as_bytes_and_the_pictures_rule(self):
+        home = self.folder(b"home\xff\xfe")  # not UTF-8
+        cases = [
+            # (user-dirs.dirs entry or None, the Pictures folder it gives)
+            (None, os.path.join(home, b"Pictures")),
+            (b'"$HOME/Bilder\xe9"', os.path.join(home, b"Bilder\xe9")),
+            (b'"$HOME/My \\"Pics\\""', os.path.join(home, b'My "Pics"')),
+            (b'"' + self.root + b'/elsewhere"', os.path.join(self.root, b"elsewhere")),
+            (b'"Pics/rel"', os.path.join(home, b"Pictures")),
+            (b'"~/x"', os.path.join(home, b"Pictures")),
+            (b'"${HOME}/x"', os.path.join(home, b"Pictures")),
+            (b'""', os.path.join(home, b"Pictures")),
+            (b'"$HOMEWORK/x"', os.path.join(home, b"Pictures")),
+        ]
+        for entry, pictures in cases:
+            with self.subTest(entry=entry):
+                if entry is not None:
+                    user_dirs(home, entry)
+                if entry == b'"' + self.root + b'/elsewhere"':
+                    os.makedirs(pictures, exist_ok=True)
+                before = set(listing(self.root))
+                self.check([], environment(home), os.path.join(pictures, b"Tolvane"))
+                new = set(listing(self.root)) - before
+                outside = [p for p in new if not os.path.join(self.root, p).startswith(pictures)]
+                self.assertEqual(outside, [], "nothing is made outside the Pictures folder")
+                subprocess.run(["rm", "-rf", os.path.join(pictures, b"Tolvane")], check=True)
+
+    def test_chosen_folders_are_taken_as_given_and_reported_in_full(self):
+        cases = [
+            (b"out\xff", os.path.join(self.root, b"out\xff")),            # relative, not UTF-8
+            (b"./a/./b/", os.path.join(self.root, b"a/b")),
+            (self.root + b"//c", os.path.join(self.root, b"c")),
+        ]
+        for given, expected in cases:
+            with self.subTest(given=given):
+                self.check([b"--out", given], environment(self.root), expected)
+                self.check([b"--out=" + given], environment(self.root), expected)
+
+    def test_a_folder_name_near_the_length_limit_works(self):
+        # 4,080 bytes: the files' own paths just fit; a temporary name beside
+        # them must not be what fails.
+        parts, length = [], len(self.root)
+        while length < 4080 - 201:
+            parts.append(b"d" * 200)
+            length += 201
+        parts.append(b"e" * (4080 - length - 1))
+        folder = os.path.join(self.root, *parts)
+        self.assertEqual(len(folder), 4080)
+        os.makedirs(folder)
+        self.check([b"--out", folder], environment(self.root), folder)
+
+
+class Failures(Scratch):
+    """Each case: exit 1, one message naming what failed and why, the files
+    written before it whole, no temporary file, nothing made above the folder."""
+
+    def expect_failure(self, result, *needles):
+        self.assertEqual(result.returncode, 1, result.stderr)
+        message = result.stderr.decode()
+        self.assertEqual(len(message.splitlines()), 1, message)
+        for needle in needles:
+            self.assertIn(needle, message)
+
+    def test_no_usable_home(self):
+        missing = os.path.join(self.root, b"gone")
+        result = run(["23F0"], env=environment(missing))
+        self.expect_failure(result, "ホームフォルダ", missing.decode(errors="replace"))
+        self.assertEqual(listing(self.root), [], "the home folder is never made")
+
+    @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
+    def test_no_home_at_all(self):
+        # HOME unset falls back to the account's folder, which for this user
+        # does not exist.
+        result = run(["23F0"], env=environment(None), user=NOBODY, cwd=self.root)
+        self.expect_failure(result, "ホームフォルダ")
+        self.assertEqual(listing(self.root), [])
+
+    @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
+    def test_the_real_reason_a_folder_cannot_be_made(self):
+        home = self.folder(b"home")
+        os.chmod(home, 0o555)
+        result = run(["23F0"], env=environment(home), user=NOBODY)
+        self.expect_failure(result, os.path.join(home, b"Pictures").decode(), "Permission denied")
+        self.assertEqual(listing(home), [])
+
+    @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
+    def test_a_read_only_file_is_not_replaced(self):
+        out = self.folder(b"out")
+        os.chown(out, NOBODY, NOBODY)
+        readonly = os.path.join(out, b"2603_32.png")
+        pathlib.Path(readonly.decode()).write_bytes(b"keep")
+        os.chmod(readonly, 0o444)
+        result = run(["--out", out, "23F0", "2603"], user=NOBODY)
+        self.expect_failure(result, f"ファイル {readonly.decode()} を作成できません。Permission denied")
+        self.assertEqual(pathlib.Path(readonly.decode()).read_bytes(), b"keep")
+        self.assertEqual(len(result.stdout.splitlines()), 4, "23F0's three and 2603_48 stand")
+        self.assertEqual(temporaries(out), [])
+        self.assertNotIn(b"2603_16.png", os.listdir(out))
+
+    def test_replaced_files_keep_their_permission_bits(self):
+        out = self.folder(b"out")
+        for name, mode in ((b"23F0_48.png", 0o600), (b"23F0_32.png", 0o660), (b"23F0_16.png", 0o640)):
+            path = os.path.join(out, name)
+            pathlib.Path(path.decode()).write_bytes(b"old")
+            os.chmod(path, mode)
+        self.assertEqual(run(["--out", out, "23F0"]).returncode, 0)
+        modes = {n: os.stat(os.path.join(out, n)).st_mode & 0o777 for n in os.listdir(out)}
+        self.assertEqual(modes, {b"23F0_48.png": 0o600, b"23F0_32.png": 0o660, b"23F0_16.png": 0o640})
+
+    def test_status_lines_that_cannot_be_written(self):
+        out = self.folder(b"out")
+        with open("/dev/full", "wb") as full:
+            result = run(["--out", out, "23F0"], stdout=full)
+        self.expect_failure(result, "No space left on device")
+        closed = run(["--out", out, "23F0"], stdout=None, pass_fds=(), preexec_fn=lambda: os.close(1))
+        self.assertEqual(closed.returncode, 1)
+        self.assertIn("標準出力", closed.stderr.decode())
+        quiet = run(["--out", out, "-q", "23F0"], stdout=None, preexec_fn=lambda: os.close(1))
+        self.assertEqual(quiet.returncode, 0, "with no lines to write a closed output is fine")
+        self.assertEqual(temporaries(out), [])
+
+    def test_stale_temporaries_of_ours_are_swept(self):
+        out = self.folder(b"out")
+        stale = os.path.join(out, b".23F0_48.png.tolvane-AbC123")
+        fresh = os.path.join(out, b".23F0_32.png.tolvane-XyZ789")
+        other = os.path.join(out, b".23F0_16.png.partial")
+        for path in (stale, fresh, other):
+            pathlib.Path(path.decode()).write_bytes(b"x")
+        old = time.time() - 3600
+        os.utime(stale, (old, old))
+        self.assertEqual(run(["--out", out, "23F0"]).returncode, 0)
+        self.assertFalse(os.path.exists(stale))
+        self.assertTrue(os.path.exists(fresh), "a temporary file in use by another writer stays")
+        self.assertTrue(os.path.exists(other))
+
+
+class Interruption(Scratch):
+    def test_sigint_and_sigterm_finish_the_files_in_progress(self):
+        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal=sig):
+                out = self.folder(str(sig).encode())
+                process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL)
+                first = process.stdout.readline()  # files are being written
+                self.assertTrue(first.endswith(" 作成\n".encode()))
+                process.send_signal(sig)
+                lines = [first] + process.stdout.read().splitlines()
+                self.assertEqual(process.wait(timeout=60), status)
+                reported = sorted(os.path.basename(line.split(b" ")[0]) for line in lines)
+                self.assertEqual(reported, sorted(os.listdir(out)), "every file written is reported")
+                self.assertLess(len(reported), 3 * 3719, "the batch stopped early")
+                self.assertEqual(len(reported) % 3, 0, "characters are finished, not cut")
+                self.assertEqual(temporaries(out), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,160 @@
+"""The command's options: conventional forms, more sizes, one multi-size icon,
+a margin, and its messages."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+from PIL import Image
+
+CLI = os.environ["TOLVANE_CLI"]
+KEY = (252, 253, 254)
+
+
+def run(args, env=None):
+    return subprocess.run([CLI, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def ink_box(path):
+    """The box of the pixels that are not the background (white or transparent)."""
+    with Image.open(path) as image:
+        rgba = image.convert("RGBA")
+    mask = Image.eval(rgba.split()[3], lambda a: 255 if a else 0)
+    white = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
+    differs = Image.eval(Image.composite(rgba, white, mask).convert("L"), lambda v: 255 if v < 255 else 0)
+    return differs.getbbox()
+
+
+class Forms(unittest.TestCase):
+    def test_equivalent_spellings_write_the_same_files(self):
+        spellings = [
+            ["--format", "ico", "--fore", "C81E64", "--out", "{out}", "23F0"],
+            ["--format=ico", "--fore=C81E64", "--out={out}", "23F0"],
+            ["-f", "ico", "--fore", "C81E64", "-o", "{out}", "--", "U+23F0"],
+            ["23F0", "--out", "{out}", "--format", "ico", "--fore", "#c81e64"],
+        ]
+        outputs = []
+        for spelling in spellings:
+            with self.subTest(spelling=spelling), tempfile.TemporaryDirectory() as out:
+                result = run([a.replace("{out}", out) for a in spelling])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                outputs.append({n: read(os.path.join(out, n)) for n in sorted(os.listdir(out))})
+        self.assertTrue(all(o == outputs[0] for o in outputs))
+        self.assertEqual(sorted(outputs[0]), ["23F0_16.ico", "23F0_32.ico", "23F0_48.ico"])
+
+    def test_quiet_help_and_version(self):
+        with tempfile.TemporaryDirectory() as out:
+            quiet = run(["-q", "--out", out, "23F0"])
+            self.assertEqual((quiet.returncode, quiet.stdout, quiet.stderr), (0, b"", b""))
+            self.assertEqual(len(os.listdir(out)), 3)
+        help_text = run(["--help"]).stdout.decode()
+        for needle in ("Usage: tolvane-cli", "--sizes", "--multi-ico", "--margin", "--quiet", "Exit status",
+                       "  2 "):
+            self.assertIn(needle, help_text)
+        self.assertRegex(run(["--version"]).stdout.decode(), r"^tolvane-cli \d+(\.\d+)+\n$")
+
+
+class UsageErrors(unittest.TestCase):
+    CASES = [
+        (["--sizes", "48,20", "23F0"], "--sizes"),
+        (["--sizes=", "23F0"], "--sizes"),
+        (["--margin", "41", "23F0"], "--margin"),
+        (["--margin=-1", "23F0"], "--margin"),
+        (["--out", "", "23F0"], "--out"),
+        (["--out="], "--out"),
+        (["--multi-ico", "--format", "png", "23F0"], "--multi-ico"),
+        (["--bold=yes", "23F0"], "--bold takes no value"),
+        (["--b", "23F0"], "--b"),          # ambiguous: --back or --bold
+        (["-x", "23F0"], "-x"),
+    ]
+
+    def test_each_exits_2_with_one_line_naming_the_option(self):
+        for args, needle in self.CASES:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as home:
+                out = os.path.join(home, "out")
+                result = run(["--out", out, *args] if "--out" not in " ".join(args) else args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+                message = result.stderr.decode()
+                self.assertEqual(len(message.splitlines()), 1, message)
+                self.assertIn(needle, message)
+                self.assertFalse(os.path.exists(out))
+
+    def test_messages_follow_the_locale_and_never_echo_control_characters(self):
+        base = {"PATH": os.environ["PATH"]}
+        japanese = run(["--format", "gif", "23F0"], env={**base, "LANG": "ja_JP.UTF-8"}).stderr.decode()
+        self.assertIn("--format には", japanese)
+        self.assertIn("gif", japanese)
+        english = run(["--format", "gif", "23F0"], env={**base, "LANG": "ja_JP.UTF-8", "LC_ALL": "C"})
+        self.assertIn("--format wants", english.stderr.decode())
+        hostile = run(["\x1b]0;owned\x07\x1b[2J", "23F0"], env=base).stderr
+        self.assertNotIn(b"\x1b", hostile)
+        self.assertNotIn(b"\x07", hostile)
+        self.assertIn(b"\\x1B]0;owned\\x07", hostile)
+
+
+class Sizes(unittest.TestCase):
+    def test_any_of_the_sizes_each_as_its_own_file(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run(["--out", out, "--sizes", "256,16,24,64,128", "23F0"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for size in (256, 16, 24, 64, 128):
+                with Image.open(os.path.join(out, f"23F0_{size}.png")) as image:
+                    self.assertEqual(image.size, (size, size))
+            self.assertEqual([os.path.basename(line.split()[0]) for line in result.stdout.decode().splitlines()],
+                             [f"23F0_{size}.png" for size in (256, 16, 24, 64, 128)])
+
+    def test_one_multi_size_icon_read_back_by_pillow_and_icotool(self):
+        sizes = [16, 24, 32, 48, 64, 128, 256]
+        with tempfile.TemporaryDirectory() as out:
+            result = run(["--out", out, "--multi-ico", "--transparent", "--fore", "C81E64",
+                          "--sizes", ",".join(map(str, sizes)), "23F0", "2603"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(sorted(os.listdir(out)), ["23F0.ico", "2603.ico"])
+            with tempfile.TemporaryDirectory() as single:
+                run(["--out", single, "--transparent", "--fore", "C81E64", "--sizes", ",".join(map(str, sizes)),
+                     "23F0"])
+                path = os.path.join(out, "23F0.ico")
+                with Image.open(path) as icon:
+                    self.assertEqual(sorted(icon.info["sizes"]), [(s, s) for s in sizes])
+                    for size in sizes:
+                        icon.size = (size, size)
+                        icon.load()
+                        with Image.open(os.path.join(single, f"23F0_{size}.png")) as png:
+                            self.assertEqual(list(icon.convert("RGBA").getdata()),
+                                             list(png.convert("RGBA").getdata()), size)
+            listed = subprocess.run(["icotool", "-l", path], capture_output=True, text=True, check=True).stdout
+            self.assertEqual(len(listed.splitlines()), len(sizes))
+            self.assertIn("--width=256", listed)
+
+    def test_the_default_files_keep_their_bytes(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            run(["--out", a, "--format", "ico", "23F0"])
+            run(["--out", b, "--format", "ico", "--sizes", "48,32,16", "--margin", "0", "23F0"])
+            for name in os.listdir(a):
+                self.assertEqual(read(os.path.join(a, name)), read(os.path.join(b, name)))
+
+
+class Margin(unittest.TestCase):
+    def test_the_margin_is_a_border_of_background_around_the_ink(self):
+        with tempfile.TemporaryDirectory() as out:
+            for margin in (0, 10, 25, 40):
+                folder = os.path.join(out, str(margin))
+                result = run(["--out", folder, "--sizes", "256", "--margin", str(margin), "25A0"])  # ■
+                self.assertEqual(result.returncode, 0, result.stderr)
+                left, top, right, bottom = ink_box(os.path.join(folder, "25A0_256.png"))
+                border = round(256 * margin / 100)
+                with self.subTest(margin=margin):
+                    self.assertLessEqual(abs(left - border), 1)
+                    self.assertLessEqual(abs(256 - right - border), 1)
+                    self.assertGreaterEqual(top, border - 1)
+                    self.assertGreaterEqual(256 - bottom, border - 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -6,6 +6,7 @@ command line, and the icon set is complete and each picture the size it says.
 import gzip
 import os
 import re
+import shlex
 import struct
 import subprocess
 import tempfile
@@ -116,6 +117,21 @@ class ManPages(unittest.TestCase):
         for option in sorted(options):
             with self.subTest(option):
                 self.assertRegex(page, rf"(?<![\w-]){re.escape(option)}(?![\w-])")
+
+    # The examples are typed by readers as they stand: each must run as shown.
+    def test_cli_page_examples_run(self):
+        examples = man_source("tolvane-cli").split(".SH EXAMPLES", 1)[1].split("\n.SH", 1)[0]
+        commands = [shlex.split(line[3:]) for line in examples.splitlines()
+                    if line.startswith(".B tolvane-cli ")]
+        self.assertTrue(commands)
+        with tempfile.TemporaryDirectory() as home:
+            environment = {key: value for key, value in os.environ.items()
+                           if not key.startswith("XDG_")}
+            environment["HOME"] = home
+            for command in commands:
+                with self.subTest(" ".join(command)):
+                    result = run([CLI] + command[1:], cwd=home, env=environment)
+                    self.assertEqual(result.returncode, 0, result.stderr)
 
 
 def png_size(path):

@@ -3,7 +3,7 @@ BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench sheet clean
+.PHONY: all deps configure build run test deb bench sheet clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, build/tolvane_<version>_<arch>.deb.
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=ON >/dev/null

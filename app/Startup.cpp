@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -31,13 +32,27 @@ void LoadQtTranslation(QApplication& app) {
     QApplication::installTranslator(translator);
 }
 
+// Every size of the application icon the program carries, so that the window
+// manager and the task bar each find a sharp one.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  QDirIterator files(QStringLiteral(":/icons/hicolor"), {QStringLiteral("tolvane.png")},
+                     QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext())
+    icon.addFile(files.next());
+  return icon;
+}
+
 }  // namespace
 
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName("Tolvane");
   QApplication::setApplicationVersion(TOLVANE_VERSION);
+  // Names the installed tolvane.desktop as the window's entry, which a Wayland
+  // compositor needs to find the program's name and icon.
+  QApplication::setDesktopFileName(QStringLiteral("tolvane"));
   RegisterProgramResources();
-  QApplication::setWindowIcon(QIcon(":/icons/tolvane.png"));
+  QApplication::setWindowIcon(ApplicationIcon());
   SubstituteFaces();
   LoadQtTranslation(app);
   TrySetStyle(app, kStyleName);

@@ -93,7 +93,6 @@ class ControlsTest : public QObject {
   void styleFoundWhateverTheCase();
   void unknownStyleShowsErrorBox();
   void styleSheetParsesAndColoursThePalette();
-  void applicationIconIsPencilOnWhite();
 };
 
 void ControlsTest::cleanup() { qApp->setStyleSheet(QString()); }
@@ -489,24 +488,6 @@ void ControlsTest::styleSheetParsesAndColoursThePalette() {
     QVERIFY2(palette->property(property).value<QColor>().isValid(), property);
   // The selection must stand out from an ordinary button face.
   QVERIFY(palette->selectedButtonColor != palette->regularButtonColor);
-}
-
-void ControlsTest::applicationIconIsPencilOnWhite() {
-  RegisterProgramResources();
-  const QImage icon(QStringLiteral(":/icons/tolvane.png"));
-  QCOMPARE(icon.size(), QSize(48, 48));
-  int inked = 0;
-  for (int y = 0; y < icon.height(); ++y) {
-    for (int x = 0; x < icon.width(); ++x) {
-      const QColor pixel = icon.pixelColor(x, y);
-      QCOMPARE(pixel.alpha(), 255);
-      if (pixel != QColor(Qt::white)) {
-        QCOMPARE(pixel, QColor(241, 24, 225));
-        ++inked;
-      }
-    }
-  }
-  QVERIFY(inked > 0);
 }
 
 QTEST_MAIN(ControlsTest)

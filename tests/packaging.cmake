@@ -1,0 +1,16 @@
+# Desktop integration and the Debian package, checked with the real tools:
+# the install tree (validators, man pages, icons), and under the label `deb`
+# the package itself, built by CPack and unpacked with dpkg -x.
+set(_packaging_environment
+  "TOLVANE_BUILD_DIR=${CMAKE_BINARY_DIR}"
+  "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>"
+  "TOLVANE_CPACK=${CMAKE_CPACK_COMMAND}"
+  "TOLVANE_APPSTREAM_ID=${TOLVANE_APPSTREAM_ID}"
+  "PYTHONDONTWRITEBYTECODE=1")
+foreach(suite install deb)
+  add_test(NAME packaging.${suite}
+           COMMAND ${SYSTEM_PYTHON} -m unittest -v test_${suite}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/packaging)
+  set_tests_properties(packaging.${suite} PROPERTIES ENVIRONMENT "${_packaging_environment}")
+endforeach()
+set_tests_properties(packaging.deb PROPERTIES LABELS deb TIMEOUT 300)

@@ -2,6 +2,7 @@
 what is reported, and that nothing is left half done."""
 import os
 import pathlib
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -14,9 +15,10 @@ ROOT = os.geteuid() == 0
 TEMPORARY_TAG = b".tolvane-"
 
 
-def run(args, env=None, cwd=None, user=None, stdout=subprocess.PIPE, **kwargs):
+def run(args, env=None, cwd=None, user=None, stdout=subprocess.PIPE, program=None, **kwargs):
     args = [a if isinstance(a, bytes) else a.encode() for a in args]
-    return subprocess.run([CLI.encode(), *args], stdout=stdout, stderr=subprocess.PIPE, env=env, cwd=cwd,
+    program = program or CLI.encode()
+    return subprocess.run([program, *args], stdout=stdout, stderr=subprocess.PIPE, env=env, cwd=cwd,
                           user=user, **kwargs)
 
 
@@ -59,6 +61,15 @@ class Scratch(unittest.TestCase):
             for name in dirs:
                 os.chmod(os.path.join(root, name), 0o755)
         self.tmp.cleanup()
+
+    def run_as_nobody(self, args, **kwargs):
+        """Runs a copy of the command from the scratch folder, so that the
+        ordinary user can reach it wherever the build tree lies."""
+        program = os.path.join(self.root, b"tolvane-cli")
+        if not os.path.exists(program):
+            shutil.copy(CLI, program)
+            os.chmod(program, 0o755)
+        return run(args, user=NOBODY, program=program, **kwargs)
 
     def folder(self, *parts):
         path = os.path.join(self.root, *parts)
@@ -152,15 +163,15 @@ class Failures(Scratch):
     def test_no_home_at_all(self):
         # HOME unset falls back to the account's folder, which for this user
         # does not exist.
-        result = run(["23F0"], env=environment(None), user=NOBODY, cwd=self.root)
+        result = self.run_as_nobody(["23F0"], env=environment(None), cwd=self.root)
         self.expect_failure(result, "ホームフォルダ")
-        self.assertEqual(listing(self.root), [])
+        self.assertEqual(listing(self.root), [b"tolvane-cli"])
 
     @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
     def test_the_real_reason_a_folder_cannot_be_made(self):
         home = self.folder(b"home")
         os.chmod(home, 0o555)
-        result = run(["23F0"], env=environment(home), user=NOBODY)
+        result = self.run_as_nobody(["23F0"], env=environment(home))
         self.expect_failure(result, os.path.join(home, b"Pictures").decode(), "Permission denied")
         self.assertEqual(listing(home), [])
 
@@ -171,7 +182,7 @@ class Failures(Scratch):
         readonly = os.path.join(out, b"2603_32.png")
         pathlib.Path(readonly.decode()).write_bytes(b"keep")
         os.chmod(readonly, 0o444)
-        result = run(["--out", out, "23F0", "2603"], user=NOBODY)
+        result = self.run_as_nobody(["--out", out, "23F0", "2603"])
         self.expect_failure(result, f"ファイル {readonly.decode()} を作成できません。Permission denied")
         self.assertEqual(pathlib.Path(readonly.decode()).read_bytes(), b"keep")
         self.assertEqual(len(result.stdout.splitlines()), 4, "23F0's three and 2603_48 stand")

@@ -98,7 +98,9 @@ TEST(QtReaders, ReadEverySizeOfAMultiSizeIcon) {
         const std::uint8_t* p = expected.row(y) + x * 4;
         const QRgb pixel = image.pixel(x, y);
         ASSERT_EQ(qAlpha(pixel), p[3]) << image.width() << " at " << x << "," << y;
-        if (p[3]) ASSERT_EQ(pixel & 0xFFFFFF, QRgb(p[2] << 16 | p[1] << 8 | p[0]));
+        if (p[3]) {
+          ASSERT_EQ(pixel & 0xFFFFFF, QRgb(p[2] << 16 | p[1] << 8 | p[0]));
+        }
       }
   }
   std::sort(seen.begin(), seen.end());

@@ -394,7 +394,8 @@ void TCategoryButtons::keyPressEvent(QKeyEvent* event) {
 
 bool TCategoryButtons::HandleCollapseKey(const QKeyEvent& event) {
   const bool ctrl = event.modifiers() & Qt::ControlModifier;
-  const auto command = tolvane::CollapseCommandForKey(event.key(), ctrl, selection_, Geometry());
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  const auto command = tolvane::CollapseCommandForKey(event.key(), ctrl, keypad, selection_, Geometry());
   if (!command) return false;
   if (command->action == tolvane::CollapseAction::ExpandAll)
     ExpandAll();

@@ -33,8 +33,10 @@ QIcon Swatch(const QColor& color, const QSize& size) {
   return QIcon(pixmap);
 }
 
+// Qt's own dialog: a desktop's native chooser may ignore the program's
+// language and the custom-colour slot the box fills before asking.
 QColor AskWithColorDialog(const QColor& initial, QWidget* parent) {
-  return QColorDialog::getColor(initial, parent);
+  return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
 }  // namespace

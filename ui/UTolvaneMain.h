@@ -23,6 +23,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // `dotsPerInch` 0 asks the primary screen; tests pass a density of their own.
+  // The form is laid out for 96 dots per inch and scaled to the density.
   explicit TForm1(QWidget* parent = nullptr, int dotsPerInch = 0);
   ~TForm1() override;
 
@@ -31,6 +32,8 @@ class TForm1 : public QWidget {
  private:
   // The controls with their places, texts and bindings (UTolvaneMainForm.cpp).
   void BuildForm();
+  void ScaleForm(int dotsPerInch);
+  void SetFonts(double factor);
   void BindHandlers();
   void SetTabOrder();
 

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "app/Startup.h"
 #include "imaging/PreviewComposer.h"
 #include "ui/ImageConversion.h"
 #include "ui/TCategoryButtons.h"
@@ -58,6 +61,23 @@ std::shared_ptr<ErrorBox> AnswerNextMessageBox() {
     }
   });
   return seen;
+}
+
+// The controls the form places in the panel, by name.
+QList<QWidget*> PanelControls(QWidget& window) {
+  QList<QWidget*> controls;
+  for (QWidget* w : window.findChild<QWidget*>("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->objectName().isEmpty()) controls << w;
+  return controls;
+}
+
+// How many pixels differ between two grabs of the same widget.
+int ChangedPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+  return changed;
 }
 
 QString Text(QWidget& w, const char* name) {
@@ -184,6 +204,140 @@ class WindowTest : public QObject {
     QWidget* widget = Find<QWidget>(form(), name.toUtf8());
     if (place.width() < 0) QCOMPARE(widget->pos(), place.topLeft());
     else QCOMPARE(widget->geometry(), place);
+  }
+
+  // The fonts as the program runs, under its style sheet.
+  void fonts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixels");
+    for (const char* name : {"Label1", "cl_fore", "cl_back", "cb_back", "cb_center", "cb_bold", "Label3", "E_SavePath",
+                             "B_OpenPath", "Label10", "Label4", "l48", "RG_FileType", "B_CreateIcon", "Label8", "M_Status"})
+      QTest::newRow(name) << name << 16;
+    QTest::newRow("a radio button") << "RG_FileType/0" << 16;
+    QTest::newRow("Label7") << "Label7" << 12;
+    QTest::newRow("Label9") << "Label9" << 12;
+    QTest::newRow("palette") << "CategoryButtons1" << 40;
+  }
+  void fonts() {
+    QFETCH(QString, name);
+    QFETCH(int, pixels);
+    QWidget* control = name.endsWith("/0") ? Find<TRadioGroup>(form(), "RG_FileType")->Button(0)
+                                           : Find<QWidget>(form(), name.toUtf8());
+    QCOMPARE(control->font().pixelSize(), pixels);
+    QCOMPARE(QFontInfo(control->font()).family(), QFontInfo(form().font()).family());
+    QCOMPARE(QFontInfo(control->font()).pixelSize(), pixels);
+  }
+
+  void labelsSizeToTheWindowFont() {
+    QCOMPARE(Find<QLabel>(form(), "Label1")->width(), 48);  // three full-width characters at 16 px
+    QCOMPARE(Find<QLabel>(form(), "Label8")->width(), 96);
+  }
+
+  // At both densities: no two placed controls overlap, every check box shows
+  // its whole text, and nothing leaves the panel.
+  void nothingOverlaps_data() {
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::newRow("96") << 96;
+    QTest::newRow("144") << 144;
+    QTest::newRow("192") << 192;
+  }
+  void nothingOverlaps() {
+    QFETCH(int, dotsPerInch);
+    TForm1 window(nullptr, dotsPerInch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QWidget*> controls = PanelControls(window);
+    QCOMPARE(controls.size(), 27);
+    const QRect panel = Find<QWidget>(window, "Panel1")->rect();
+    for (QWidget* a : controls) {
+      QVERIFY2(panel.contains(a->geometry()), qPrintable(a->objectName()));
+      for (QWidget* b : controls)
+        if (a != b && a->geometry().intersects(b->geometry()))
+          QFAIL(qPrintable(a->objectName() + " overlaps " + b->objectName()));
+      if (auto* box = qobject_cast<QCheckBox*>(a)) QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(a->objectName()));
+    }
+  }
+
+  // At 192 dots per inch with the platform's scaling off, the form is drawn
+  // twice as large: every place, size and font doubled.
+  void doubleDensityDoublesTheForm() {
+    TForm1 dense(nullptr, 192);
+    QCOMPARE(dense.size(), QSize(1568, 1056));
+    QCOMPARE(Find<QWidget>(dense, "CategoryButtons1")->width(), 584);
+    const struct {
+      const char* name;
+      QRect place;
+    } places[] = {{"cl_fore", {145, 16, 145, 22}},     {"cb_center", {24, 72, 145, 17}},
+                  {"E_SavePath", {24, 142, 369, 24}},  {"B_OpenPath", {399, 142, 43, 25}},
+                  {"im32", {242, 172, 32, 32}},        {"RG_FileType", {16, 281, 337, 53}},
+                  {"B_CreateIcon", {16, 340, 337, 25}}, {"M_Status", {16, 440, 425, 73}}};
+    for (const auto& [name, place] : places) {
+      const QRect doubled(place.topLeft() * 2, place.size() * 2);
+      QCOMPARE(Find<QWidget>(dense, name)->geometry(), doubled);
+    }
+    QCOMPARE(Find<QWidget>(dense, "Label4")->pos(), QPoint(242, 448));
+    QCOMPARE(Find<QWidget>(dense, "cb_bold")->font().pixelSize(), 32);
+    QCOMPARE(Find<QWidget>(dense, "Label7")->font().pixelSize(), 24);
+  }
+
+  // Tabbing onto a control changes how it looks: an outline along its edge,
+  // not only a recoloured border that may already have that colour.
+  void focusIsVisible_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"B_OpenPath", "RG_FileType", "cl_fore", "cl_back", "cb_back", "E_SavePath",
+                             "B_CreateIcon", "cb_center", "M_Status", "cb_bold"})
+      QTest::newRow(name) << name;
+  }
+  void focusIsVisible() {
+    QFETCH(QString, name);
+    QWidget* control = Find<QWidget>(form(), name.toUtf8());
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()));
+    const QImage focused = control->grab().toImage();
+    const int perimeter = 2 * (control->width() + control->height());
+    QVERIFY2(ChangedPixels(unfocused, focused) >= perimeter / 2,
+             qPrintable(QString("%1 of %2").arg(ChangedPixels(unfocused, focused)).arg(perimeter)));
+  }
+
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::newRow("create, Return") << "B_CreateIcon" << int(Qt::Key_Return);
+    QTest::newRow("create, keypad Enter") << "B_CreateIcon" << int(Qt::Key_Enter);
+    QTest::newRow("folder, Return") << "B_OpenPath" << int(Qt::Key_Return);
+    QTest::newRow("create, Space") << "B_CreateIcon" << int(Qt::Key_Space);
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    auto* button = Find<QPushButton>(form(), name.toUtf8());
+    // Nothing opens a folder during the test: no opener is found.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    if (name == "B_OpenPath") QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^tolvane: cannot open"));
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    button->setFocus(Qt::TabFocusReason);
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    qputenv("PATH", path);
+    QCOMPARE(pressed.count(), 1);
+    if (name == "B_CreateIcon") QCOMPARE(statusLines().size(), 3);
+  }
+
+  // Without an opener the button still shows nothing, and says why on stderr.
+  void folderButtonWithoutOpenerSaysWhy() {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("tolvane: cannot open " + savePath() + ": xdg-open is not installed (package xdg-utils)"));
+    click("B_OpenPath");
+    qputenv("PATH", path);
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   void resizingWidensThePanelOnly() {
@@ -343,6 +497,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("LC_ALL", "C.UTF-8");  // the system's reasons in error boxes, as the checks expect them
   QApplication app(argc, argv);
+  tolvane::PrepareApplication(app);  // the style sheet, fonts and texts the program runs with
   WindowTest test;
   const int failures = QTest::qExec(&test, argc, argv);
   if (geteuid() != 0) QDir(home.path()).removeRecursively();

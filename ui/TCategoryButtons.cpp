@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ui/PaletteAccessible.h"
+
 using tolvane::PaletteGeometry;
 using tolvane::PaletteHit;
 using tolvane::PaletteMove;
@@ -40,6 +42,7 @@ constexpr int kWheelNotch = 120;  // angle delta of one mouse-wheel step
 
 TCategoryButtons::TCategoryButtons(QWidget* parent)
     : QAbstractScrollArea(parent), colors_(DefaultColors()) {
+  tolvane::InstallPaletteAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -188,6 +191,11 @@ QRect TCategoryButtons::CategoryCaptionRect(TButtonCategory* category) const {
   return ToViewport(Geometry().captionRect(category->Index));
 }
 
+QRect TCategoryButtons::CategoryRect(TButtonCategory* category) const {
+  if (!category || category->Owner != this) return {};
+  return ToViewport(Geometry().bandRect(category->Index));
+}
+
 TButtonItem* TCategoryButtons::ButtonAt(QPoint point) const {
   return ItemAt(HitAt(point).position);
 }
@@ -223,10 +231,20 @@ void TCategoryButtons::SetSelectedItem(TButtonCategory* category) {
 
 void TCategoryButtons::ClearSelection() { Select({}); }
 
+void TCategoryButtons::ChooseItem(TButtonItem* item) {
+  const Position position = PositionOf(item);
+  if (position.isNone()) return;
+  SetCollapsed(item->Category, false);
+  Select(position);
+  EnsureVisible(position);
+  emit ItemClicked(item);
+}
+
 void TCategoryButtons::Select(Position position) {
   const Position previous = std::exchange(selection_, position);
   RepaintPosition(previous);
   RepaintPosition(position);
+  if (previous != position) tolvane::NotifyAccessibleSelection(*this);
 }
 
 bool TCategoryButtons::SelectByUser(Position position) {
@@ -307,6 +325,7 @@ void TCategoryButtons::SetColor(QColor& slot, const QColor& color) {
 void TCategoryButtons::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RepaintPosition(selection_);
+  tolvane::NotifyAccessibleSelection(*this);
 }
 
 void TCategoryButtons::focusOutEvent(QFocusEvent* event) {

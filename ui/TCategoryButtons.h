@@ -55,6 +55,9 @@ class TCategoryButtons : public QAbstractScrollArea {
   void SetSelectedItem(TButtonItem* item);
   void SetSelectedItem(TButtonCategory* category);
   void ClearSelection();
+  // Chooses a button as a click does: its category opens, it becomes the
+  // selection, its row scrolls into view and ItemClicked is emitted.
+  void ChooseItem(TButtonItem* item);
 
   // When the button's row is not wholly visible, scrolls until that row is
   // the top row of the visible area (as far as the scroll range allows).
@@ -63,6 +66,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   // Viewport coordinates. ItemRect is null while the button's category is collapsed.
   QRect ItemRect(TButtonItem* item) const;
   QRect CategoryCaptionRect(TButtonCategory* category) const;
+  QRect CategoryRect(TButtonCategory* category) const;
   // What lies at a viewport point: exactly one of the two is set, or neither.
   TButtonItem* ButtonAt(QPoint point) const;
   TButtonCategory* CategoryAt(QPoint point) const;

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/ColorBoxAccessible.h"
+
 namespace {
 
 struct StandardColor {
@@ -42,6 +44,7 @@ QColor AskWithColorDialog(const QColor& initial, QWidget* parent) {
 }  // namespace
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), picker_(AskWithColorDialog) {
+  tolvane::InstallColorBoxAccessibility();
   AddEntry(QStringLiteral("カスタム..."), Qt::black);
   for (const StandardColor& standard : kStandardColors)
     AddEntry(QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));

@@ -34,6 +34,7 @@ class TForm1 : public QWidget {
   void BuildForm();
   void ScaleForm(int dotsPerInch);
   void SetFonts(double factor);
+  void NameByLabels();
   void BindHandlers();
   void SetTabOrder();
 

@@ -142,6 +142,7 @@ void TForm1::BuildForm() {
   M_Status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   SetFonts(1.0);
+  NameByLabels();
   SetTabOrder();
   BindHandlers();
 }
@@ -169,6 +170,18 @@ void TForm1::SetFonts(double factor) {
   SetFontOfEveryControl(*this, font(), {CategoryButtons1, Label7, Label9});
   for (QLabel* notice : {Label7, Label9}) notice->setFont(WindowFont(qRound(kNoticeFontPixels * factor)));
   for (QLabel* label : Panel1->findChildren<QLabel*>()) label->adjustSize();  // labels size to their text
+}
+
+// Screen readers name each field by the label beside it; the colour boxes
+// and the path field also report the label as the one that labels them.
+void TForm1::NameByLabels() {
+  const std::pair<QLabel*, QWidget*> named[] = {{Label1, cl_fore}, {Label2, cl_back}, {Label3, E_SavePath},
+                                                {Label4, im48},    {Label5, im32},    {Label6, im16},
+                                                {Label8, M_Status}};
+  for (const auto& [label, field] : named) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+  }
 }
 
 void TForm1::SetTabOrder() {

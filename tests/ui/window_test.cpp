@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -338,6 +339,68 @@ class WindowTest : public QObject {
     click("B_OpenPath");
     qputenv("PATH", path);
     QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  // What a screen reader is told: the palette's categories and buttons, and
+  // each field named by its label.
+  void accessibleTree() {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette());
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 233);
+    int buttons = 0;
+    for (int i = 0; i < list->childCount(); ++i) {
+      QAccessibleInterface* category = list->child(i);
+      QCOMPARE(category->role(), QAccessible::Grouping);
+      QCOMPARE(category->parent(), list);
+      buttons += category->childCount();
+    }
+    QCOMPARE(buttons, 3719);
+    QAccessibleInterface* category = list->child(47);
+    QCOMPARE(category->text(QAccessible::Name), QString("23F0"));
+    QCOMPARE(list->indexOfChild(category), 47);
+    QAccessibleInterface* alarm = category->child(0);
+    QCOMPARE(alarm->role(), QAccessible::Button);
+    QCOMPARE(alarm->text(QAccessible::Name), QString("U+23F0 ALARM CLOCK"));
+    QVERIFY(alarm->state().selected);
+    QCOMPARE(alarm->parent(), category);
+    QCOMPARE(list->childAt(alarm->rect().center().x(), alarm->rect().center().y()), alarm);
+
+    const struct {
+      char16_t code;
+      const char* name;
+    } names[] = {{0x2603, "U+2603 SNOWMAN"}, {0x2100, "U+2100 ACCOUNT OF"}, {0x33FF, "U+33FF SQUARE GAL"},
+                 {0x218C, "U+218C"}};  // unassigned: the code alone
+    for (const auto& [code, name] : names) {
+      TButtonItem* item = button(code);
+      QCOMPARE(list->child(item->Category->Index)->child(item->Index)->text(QAccessible::Name), QString(name));
+    }
+
+    const struct {
+      const char* control;
+      const char* name;
+      const char* value;
+    } fields[] = {{"cl_fore", "前景色", "黒色"},        {"cl_back", "背景色", "白色"},
+                  {"E_SavePath", "保存先フォルダ：", nullptr}, {"M_Status", "ステータス：", nullptr},
+                  {"im48", "48×48", nullptr},           {"im32", "32×32", nullptr},
+                  {"im16", "16×16", nullptr}};
+    for (const auto& [control, name, value] : fields) {
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Find<QWidget>(form(), control));
+      QCOMPARE(field->text(QAccessible::Name), QString(name));
+      if (value) QCOMPARE(field->text(QAccessible::Value), QString(value));
+    }
+  }
+
+  // A screen reader's press on a symbol button chooses it, as a click does.
+  void accessiblePressChoosesTheSymbol() {
+    TButtonItem* snowman = button(0x2603);
+    QAccessibleInterface* target = QAccessible::queryAccessibleInterface(palette())
+                                       ->child(snowman->Category->Index)->child(snowman->Index);
+    target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(palette()->SelectedButton(), snowman);
+    QCOMPARE(Text(form(), "l48"), QString("2603_48.png"));
+    QVERIFY(!palette()->ItemRect(snowman).isNull());
+    palette()->setFocus();
+    QCOMPARE(QAccessible::queryAccessibleInterface(palette())->focusChild(), target);
   }
 
   void resizingWidensThePanelOnly() {

@@ -1,5 +1,6 @@
 #include "ui/TCategoryButtons.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontInfo>
@@ -68,6 +69,13 @@ int TCategoryButtons::CategoryCount() const { return int(categories_.size()); }
 TButtonCategory* TCategoryButtons::Category(int index) const {
   if (index < 0 || index >= CategoryCount()) return nullptr;
   return categories_[std::size_t(index)].get();
+}
+
+TButtonItem* TCategoryButtons::ItemWithCaption(const QString& caption) const {
+  for (const auto& category : categories_)
+    for (const auto& item : category->Items)
+      if (item->Caption == caption) return item.get();
+  return nullptr;
 }
 
 void TCategoryButtons::SetButtonSize(int width, int height) {
@@ -398,6 +406,17 @@ void TCategoryButtons::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = verticalScrollBar();
   const int step = event->modifiers() & Qt::ControlModifier ? bar->pageStep() : bar->singleStep();
   bar->setValue(bar->value() - notches * step);
+}
+
+// By mouse, the menu is for the button under the pointer; by keyboard, for
+// the selected button.
+void TCategoryButtons::contextMenuEvent(QContextMenuEvent* event) {
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  // Mouse menus arrive through the viewport, in its coordinates.
+  TButtonItem* item = byMouse ? ButtonAt(event->pos()) : SelectedButton();
+  if (!item) return;
+  const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(ItemRect(item).center());
+  emit ItemContextMenuRequested(item, at);
 }
 
 // ---- keys ----------------------------------------------------------------------

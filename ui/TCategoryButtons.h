@@ -41,6 +41,8 @@ class TCategoryButtons : public QAbstractScrollArea {
   TButtonCategory* AddCategory(const QString& caption);
   int CategoryCount() const;
   TButtonCategory* Category(int index) const;
+  // The first button with this caption, or none.
+  TButtonItem* ItemWithCaption(const QString& caption) const;
 
   void SetButtonSize(int width, int height);
   int ButtonWidth() const { return metrics_.buttonWidth; }
@@ -91,6 +93,9 @@ class TCategoryButtons : public QAbstractScrollArea {
  signals:
   void ItemClicked(TButtonItem* item);
   void SelectedItemChanged();
+  // A context menu was asked for over a button (right button or menu key),
+  // at `globalPos`. The selection stays as it is.
+  void ItemContextMenuRequested(TButtonItem* item, QPoint globalPos);
 
  protected:
   bool event(QEvent* event) override;
@@ -105,6 +110,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

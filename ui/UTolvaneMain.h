@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "imaging/Color.h"
 
@@ -9,12 +10,17 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QTemporaryDir;
 class QPlainTextEdit;
 class QPushButton;
 class TCategoryButtons;
 class TColorBox;
 class TImage;
 class TRadioGroup;
+namespace tolvane {
+class SymbolSearchBox;
+}
 
 // The one window: the symbol palette on the left, the options, previews,
 // output folder, create button and status log on the right. Every option lives
@@ -35,6 +41,10 @@ class TForm1 : public QWidget {
   void ScaleForm(int dotsPerInch);
   void SetFonts(double factor);
   void NameByLabels();
+  // Finding, copying and dragging a symbol (UTolvaneMainSymbolTools.cpp).
+  void BuildSymbolTools();
+  QMenu* SymbolMenu(char32_t character, TImage* preview);
+  void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();
 
@@ -89,6 +99,8 @@ class TForm1 : public QWidget {
   QLabel* Label9 = nullptr;
   QLabel* Label8 = nullptr;
   QPlainTextEdit* M_Status = nullptr;
+  tolvane::SymbolSearchBox* SymbolSearch = nullptr;
+  std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
 
   int MyScale = 1;
   tolvane::TColor TransColor = 0;

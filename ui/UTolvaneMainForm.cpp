@@ -141,6 +141,7 @@ void TForm1::BuildForm() {
   M_Status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   M_Status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+  BuildSymbolTools();
   SetFonts(1.0);
   NameByLabels();
   SetTabOrder();

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +29,7 @@
 #include "app/Startup.h"
 #include "imaging/PreviewComposer.h"
 #include "ui/ImageConversion.h"
+#include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -110,6 +115,31 @@ class WindowTest : public QObject {
   void clickPaletteButton(TButtonItem* item) {
     palette()->ScrollIntoView(item);
     QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(item).center());
+  }
+  // Opens the context menu of a palette button (given by its code) or of a preview.
+  QMenu* openContextMenu(const QString& target) {
+    if (target.startsWith("im")) {
+      QWidget* image = Find<QWidget>(form(), target.toUtf8());
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), image->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(image, &event);
+    } else {
+      TButtonItem* item = button(char16_t(target.toInt(nullptr, 16)));
+      palette()->ScrollIntoView(item);
+      const QPoint at = palette()->ItemRect(item).center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, palette()->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(palette()->viewport(), &event);
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  void triggerMenuAction(QMenu* menu, const QString& text) {
+    QVERIFY(menu);
+    for (QAction* action : menu->actions())
+      if (action->text() == text) {
+        action->trigger();
+        menu->close();
+        return;
+      }
+    QFAIL(qPrintable("no menu entry " + text));
   }
   TButtonItem* button(char16_t c) {
     const int block = c / 16;
@@ -401,6 +431,173 @@ class WindowTest : public QObject {
     QVERIFY(!palette()->ItemRect(snowman).isNull());
     palette()->setFocus();
     QCOMPARE(QAccessible::queryAccessibleInterface(palette())->focusChild(), target);
+  }
+
+  // Hexadecimal digits typed on the palette go to that symbol after a pause.
+  void goToByTyping_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("digits") << "2603" << 0x2603;
+    QTest::newRow("U+ and digits") << "U+2603" << 0x2603;
+    QTest::newRow("lower case") << "u+33ff" << 0x33FF;
+    QTest::newRow("into a collapsed category") << "2604" << 0x2604;
+    QTest::newRow("backspace takes a digit back") << "2605\b3" << 0x2603;
+    QTest::newRow("not in the palette") << "2430" << 0x23F0;
+    QTest::newRow("too long") << "26030" << 0x23F0;
+    QTest::newRow("a plus in the middle is not typed") << "26+03" << 0x2603;
+  }
+  void goToByTyping() {
+    QFETCH(QString, typed);
+    QFETCH(int, selected);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    palette()->SetCollapsed(button(0x2604)->Category, true);
+    for (const QString& part : typed.split("\\b")) {
+      if (part != typed.split("\\b").front()) QTest::keyClick(palette(), Qt::Key_Backspace);
+      QTest::keyClicks(palette(), part);
+    }
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));  // nothing before the pause
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(char16_t(selected))));
+    QCOMPARE(Text(form(), "l48"), QString::asprintf("%04X_48.png", selected));
+    QVERIFY(palette()->hasFocus());
+    QVERIFY(!palette()->ItemRect(palette()->SelectedButton()).isNull());  // its category opened
+  }
+
+  // Ctrl+F: a search box over the palette finds symbols by name as one types.
+  void searchFindsByName_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("atLeast");
+    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
+    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN" << 3;
+    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
+    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN" << 1;
+    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW" << 400;
+    QTest::newRow("nothing") << "zzzz" << "" << 0;
+  }
+  void searchFindsByName() {
+    QFETCH(QString, query);
+    QFETCH(QString, first);
+    QFETCH(int, atLeast);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* box = Find<QWidget>(form(), "SymbolSearch");
+    QVERIFY(box->isVisible());
+    QVERIFY(palette()->geometry().contains(box->geometry()));
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, query);
+    auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
+    const int count = results->model()->rowCount();
+    QVERIFY2(count >= atLeast, qPrintable(QString::number(count)));
+    if (atLeast == 0) QCOMPARE(count, 0);
+    if (!first.isEmpty()) QCOMPARE(results->model()->index(0, 0).data().toString(), first);
+    for (int row = 0; row < count; ++row) {
+      const QString text = results->model()->index(row, 0).data().toString();
+      QVERIFY2(query.startsWith("U+") || text.contains(query.split(' ').front(), Qt::CaseInsensitive), qPrintable(text));
+    }
+  }
+
+  void searchChoosesOrCloses() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QTest::keyClicks(field, "snowman");
+    QTest::keyClick(field, Qt::Key_Down);  // the second result
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));  // SNOWMAN WITHOUT SNOW
+    QCOMPARE(Text(form(), "l48"), QString("26C4_48.png"));
+    QVERIFY(palette()->hasFocus());
+
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QString("snowman"));  // ready to type anew
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));
+  }
+
+  void ctrlCCopiesTheCharacter() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(palette(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("⏰"));
+  }
+
+  // The context menu of a palette button copies that button's character or
+  // code and leaves the selection alone; a preview's also copies its image.
+  void contextMenusCopy_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("button, character") << "2603" << "文字をコピー" << "☃";
+    QTest::newRow("button, code") << "2603" << "U+2603 をコピー" << "U+2603";
+    QTest::newRow("preview, character") << "im32" << "文字をコピー" << "⏰";
+    QTest::newRow("preview, code") << "im16" << "U+23F0 をコピー" << "U+23F0";
+  }
+  void contextMenusCopy() {
+    QFETCH(QString, target);
+    QFETCH(QString, action);
+    QFETCH(QString, copied);
+    QGuiApplication::clipboard()->clear();
+    QMenu* menu = openContextMenu(target);
+    QVERIFY(menu);
+    triggerMenuAction(menu, action);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));
+  }
+
+  // The copied image is the preview, transparent exactly where the key is.
+  void previewImageCopiesWithTransparency_data() {
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("opaque background") << false;
+    QTest::newRow("transparent background") << true;
+  }
+  void previewImageCopiesWithTransparency() {
+    QFETCH(bool, transparent);
+    if (transparent) click("cb_back");
+    triggerMenuAction(openContextMenu("im48"), "画像をコピー");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(48, 48));
+    QVERIFY(copied.hasAlphaChannel() || !transparent);
+    const QImage shown = preview("im48");
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const bool key = tolvane::ToTColor(shown.pixelColor(x, y)) == tolvane::kTransColor;
+        QCOMPARE(copied.pixelColor(x, y).alpha(), key ? 0 : 255);
+        if (!key) QCOMPARE(copied.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb());
+      }
+  }
+
+  // Dragging a preview carries a PNG of its size, as data and as a file
+  // named like the file the create button writes.
+  void previewDragCarriesAPng() {
+    auto* image = Find<TImage>(form(), "im32");
+    QSignalSpy asked(image, &TImage::DragRequested);
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 25), image->mapToGlobal(QPointF(25, 25)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+    QCOMPARE(asked.count(), 1);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(25, 25));
+
+    click("cb_back");
+    QTemporaryDir folder;
+    std::unique_ptr<QMimeData> data(tolvane::PreviewDragData(image->Picture(), tolvane::kTransColor, "23F0_32.png", folder.path()));
+    const QImage png = QImage::fromData(data->data("image/png"), "PNG");
+    QCOMPARE(png.size(), QSize(32, 32));
+    QCOMPARE(png.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(data->urls().size(), 1);
+    QCOMPARE(data->urls().front().toLocalFile(), folder.filePath("23F0_32.png"));
+    QFile file(folder.filePath("23F0_32.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data->data("image/png"));
   }
 
   void resizingWidensThePanelOnly() {

@@ -23,6 +23,7 @@
 #include "export/IconExport.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
+#include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -105,6 +106,7 @@ void TForm1::BuildSymbolPalette() {
     }
   }
   CategoryButtons1->setVisible(true);
+  new tolvane::CaptionFontWarmer(CategoryButtons1);  // starts after the first paint
 }
 
 void TForm1::SizePreviews() {

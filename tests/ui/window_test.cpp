@@ -28,6 +28,7 @@
 
 #include "app/Startup.h"
 #include "imaging/PreviewComposer.h"
+#include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
 #include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
@@ -598,6 +599,17 @@ class WindowTest : public QObject {
     QFile file(folder.filePath("23F0_32.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), data->data("image/png"));
+  }
+
+  // Once the window has painted, idle time draws every caption off screen.
+  void captionFontsWarmWhileIdle() {
+    auto* warmer = form().findChild<tolvane::CaptionFontWarmer*>();
+    QVERIFY(warmer);
+    QTRY_VERIFY_WITH_TIMEOUT(warmer->Done(), 20000);
+    TForm1 unshown;
+    QVERIFY(!unshown.findChild<tolvane::CaptionFontWarmer*>()->Done());  // nothing before the first paint
+    QTest::qWait(50);
+    QVERIFY(!unshown.findChild<tolvane::CaptionFontWarmer*>()->Done());
   }
 
   void resizingWidensThePanelOnly() {

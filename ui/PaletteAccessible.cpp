@@ -22,6 +22,33 @@ QRect ToScreen(TCategoryButtons& palette, const QRect& viewportRect) {
   return QRect(palette.viewport()->mapToGlobal(viewportRect.topLeft()), viewportRect.size());
 }
 
+// Child interfaces made on first request and registered with Qt, which
+// hands out their ids; they go when their parent's interface goes.
+class ChildInterfaces {
+ public:
+  ChildInterfaces() = default;
+  ChildInterfaces(const ChildInterfaces&) = delete;
+  ChildInterfaces& operator=(const ChildInterfaces&) = delete;
+  ~ChildInterfaces() {
+    for (const auto& [index, id] : ids_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  template <typename Make>
+  QAccessibleInterface* At(int index, Make make) {
+    auto found = ids_.find(index);
+    if (found == ids_.end()) found = ids_.emplace(index, QAccessible::registerAccessibleInterface(make())).first;
+    return QAccessible::accessibleInterface(found->second);
+  }
+  int IndexOf(const QAccessibleInterface* child) const {
+    for (const auto& [index, id] : ids_)
+      if (QAccessible::accessibleInterface(id) == child) return index;
+    return -1;
+  }
+
+ private:
+  std::map<int, QAccessible::Id> ids_;
+};
+
 // The parts of a palette are plain data, not objects: their interfaces hold
 // the palette and their indices, and are valid while the palette lives.
 class PalettePart : public QAccessibleInterface {
@@ -87,26 +114,14 @@ class SymbolButtonInterface : public PalettePart, public QAccessibleActionInterf
 class CategoryInterface : public PalettePart {
  public:
   CategoryInterface(TCategoryButtons* palette, int category) : PalettePart(palette), category_(category) {}
-  ~CategoryInterface() override {
-    for (const auto& [item, id] : buttons_) QAccessible::deleteAccessibleInterface(id);
-  }
 
   QAccessibleInterface* parent() const override { return palette_ ? InterfaceOf(palette_) : nullptr; }
   int childCount() const override { return category() ? int(category()->Items.size()) : 0; }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
-    auto found = buttons_.find(index);
-    if (found == buttons_.end()) {
-      auto* button = new SymbolButtonInterface(palette_, category_, index);
-      found = buttons_.emplace(index, QAccessible::registerAccessibleInterface(button)).first;
-    }
-    return QAccessible::accessibleInterface(found->second);
+    return buttons_.At(index, [&] { return new SymbolButtonInterface(palette_, category_, index); });
   }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    for (const auto& [index, id] : buttons_)
-      if (QAccessible::accessibleInterface(id) == child) return index;
-    return -1;
-  }
+  int indexOfChild(const QAccessibleInterface* child) const override { return buttons_.IndexOf(child); }
   QAccessibleInterface* childAt(int x, int y) const override {
     if (!palette_) return nullptr;
     const QPoint at = palette_->viewport()->mapFromGlobal(QPoint(x, y));
@@ -134,7 +149,7 @@ class CategoryInterface : public PalettePart {
   TButtonCategory* category() const { return palette_ ? palette_->Category(category_) : nullptr; }
 
   int category_;
-  mutable std::map<int, QAccessible::Id> buttons_;
+  mutable ChildInterfaces buttons_;
 };
 
 QAccessibleInterface* SymbolButtonInterface::parent() const {
@@ -146,25 +161,13 @@ QAccessibleInterface* SymbolButtonInterface::parent() const {
 class PaletteInterface final : public QAccessibleWidget {
  public:
   explicit PaletteInterface(TCategoryButtons* palette) : QAccessibleWidget(palette, QAccessible::List) {}
-  ~PaletteInterface() override {
-    for (const auto& [category, id] : categories_) QAccessible::deleteAccessibleInterface(id);
-  }
 
   int childCount() const override { return palette()->CategoryCount(); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
-    auto found = categories_.find(index);
-    if (found == categories_.end()) {
-      auto* category = new CategoryInterface(palette(), index);
-      found = categories_.emplace(index, QAccessible::registerAccessibleInterface(category)).first;
-    }
-    return QAccessible::accessibleInterface(found->second);
+    return categories_.At(index, [&] { return new CategoryInterface(palette(), index); });
   }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    for (const auto& [index, id] : categories_)
-      if (QAccessible::accessibleInterface(id) == child) return index;
-    return -1;
-  }
+  int indexOfChild(const QAccessibleInterface* child) const override { return categories_.IndexOf(child); }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint at = palette()->viewport()->mapFromGlobal(QPoint(x, y));
     if (TButtonItem* item = palette()->ButtonAt(at)) return child(item->Category->Index)->child(item->Index);
@@ -181,7 +184,7 @@ class PaletteInterface final : public QAccessibleWidget {
  private:
   TCategoryButtons* palette() const { return static_cast<TCategoryButtons*>(widget()); }
 
-  mutable std::map<int, QAccessible::Id> categories_;
+  mutable ChildInterfaces categories_;
 };
 
 QAccessibleInterface* PaletteFactory(const QString& className, QObject* object) {

@@ -36,28 +36,30 @@ void CaptionFontWarmer::Start() {
   const TButtonCategory* top = palette_->CategoryAt(QPoint(0, 0));
   first_ = top ? top->Index : 0;
   next_ = 0;
+  nextItem_ = -1;
   // The same kind of surface the window paints on, so the same glyph caches fill.
   scratch_ = QImage(QSize(2, 2) * palette_->font().pixelSize(), QImage::Format_RGB32);
   idle_.start();
 }
 
+// A caption at a time, so that a slice ends at most one caption after its
+// time is up: one caption that loads a font takes a few milliseconds.
 void CaptionFontWarmer::WarmSlice() {
   QElapsedTimer slice;
   slice.start();
-  while (remaining_ > 0 && slice.elapsed() < kSliceMilliseconds) {
-    WarmCategory((first_ + next_++) % palette_->CategoryCount());
-    --remaining_;
-  }
-  if (remaining_ == 0) idle_.stop();
-}
-
-void CaptionFontWarmer::WarmCategory(int index) {
-  const TButtonCategory* category = palette_->Category(index);
   QPainter painter(&scratch_);
   painter.setFont(palette_->font());
   const QPoint baseline(0, palette_->font().pixelSize());
-  painter.drawText(baseline, category->Caption);
-  for (const auto& item : category->Items) painter.drawText(baseline, item->Caption);
+  while (remaining_ > 0 && slice.nsecsElapsed() < kSliceMilliseconds * 1000000LL) {
+    const TButtonCategory* category = palette_->Category((first_ + next_) % palette_->CategoryCount());
+    painter.drawText(baseline, nextItem_ < 0 ? category->Caption : category->Items[std::size_t(nextItem_)]->Caption);
+    if (++nextItem_ == int(category->Items.size())) {
+      nextItem_ = -1;
+      ++next_;
+      --remaining_;
+    }
+  }
+  if (remaining_ == 0) idle_.stop();
 }
 
 }  // namespace tolvane

@@ -33,13 +33,13 @@ class CaptionFontWarmer : public QObject {
  private:
   void Start();
   void WarmSlice();
-  void WarmCategory(int index);
 
   TCategoryButtons* palette_;
   QTimer idle_;
   QImage scratch_;
   int first_ = 0;      // the category warmed first
   int next_ = 0;       // categories warmed so far, counted from `first_`
+  int nextItem_ = -1;  // in the category at `next_`: -1 its caption, else a button's
   int remaining_ = 0;  // categories left
 };
 

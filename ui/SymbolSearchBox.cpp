@@ -56,6 +56,7 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
   results_->setObjectName("SymbolSearchResults");
   results_->setModel(model_);
   results_->setUniformItemSizes(true);  // thousands of rows lay out at once
+  results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long names end in an ellipsis
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setFocusPolicy(Qt::NoFocus);  // the field keeps the focus; its arrow keys move the list
   auto* layout = new QVBoxLayout(this);

@@ -1,10 +1,17 @@
 // The window on the offscreen platform: start-up to the first painted window
 // (in a fresh process), a refresh from a click to repainted previews, painting
-// the visible palette, paging through the palette, and resident memory.
+// the visible palette, paging through the palette, the first pass over the
+// palette by key and by page at a person's pace (each in a fresh process),
+// searching by name, and resident memory.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +23,7 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "ui/CaptionFontWarmer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TImage.h"
 #include "ui/UTolvaneMain.h"
@@ -49,6 +57,107 @@ int ColdStartProbe(int argc, char** argv, std::int64_t startedAt) {
   std::printf("%.3f %ld %d\n", ms, ResidentKilobytes(), painted.width());
   return 0;
 }
+
+// Runs the event loop, idle work included, until `clock` reaches `dueMs`.
+void RunEventsUntil(const QElapsedTimer& clock, double dueMs) {
+  const int wait = int(dueMs - double(clock.nsecsElapsed()) / 1e6);
+  if (wait <= 0) return;
+  QEventLoop loop;
+  QTimer::singleShot(wait, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Child side of the first-pass benchmarks: the window as the program starts
+// it, then one press of `key` every `kPaceMs` (a held key's auto-repeat) from
+// U+2100 to the end of the palette, the event loop running in between as it
+// does for a person. A press's wait is how late it is handled (the idle work
+// in progress finishes first) plus the handling itself: the key with the
+// previews' recomposition, the palette's repaint and the previews' repaint.
+// The palette's repaint is reported apart: it is what Qt's caption fonts
+// cost, without the glyph rasteriser's own first visits. Prints the number
+// of presses, the worst wait, the worst handling, the worst palette repaint
+// and the worst lateness, in milliseconds, and the code point selected by
+// the press that waited longest.
+constexpr double kPaceMs = 33.0;
+
+int FirstPassProbe(int argc, char** argv, Qt::Key key, bool warm) {
+  QApplication app(argc, argv);
+  tolvane::PrepareApplication(app);
+  TForm1 form;
+  if (!warm) form.findChild<tolvane::CaptionFontWarmer*>()->Stop();
+  form.show();
+  QCoreApplication::processEvents();
+  auto* palette = form.findChild<TCategoryButtons*>("CategoryButtons1");
+  const std::array<TImage*, 3> previews = {form.findChild<TImage*>("im48"), form.findChild<TImage*>("im32"),
+                                           form.findChild<TImage*>("im16")};
+  palette->SetSelectedItem(palette->Category(0)->Items.front().get());
+  palette->ScrollIntoView(palette->Category(0)->Items.front().get());
+  palette->setFocus();
+
+  QElapsedTimer clock;
+  clock.start();
+  double worstWait = 0, worstHandling = 0, worstPalette = 0, worstLate = 0;
+  int presses = 0;
+  uint worstAt = 0;
+  for (TButtonItem* last = nullptr; palette->SelectedButton() != last || !last; ++presses) {
+    last = palette->SelectedButton();
+    const double due = presses * kPaceMs;
+    RunEventsUntil(clock, due);
+    const double start = double(clock.nsecsElapsed()) / 1e6;
+    QTest::keyClick(palette, key);  // the selection moves and the previews are recomposed
+    const double keyed = double(clock.nsecsElapsed()) / 1e6;
+    palette->viewport()->repaint();
+    const double painted = double(clock.nsecsElapsed()) / 1e6;
+    for (TImage* image : previews) image->repaint();
+    const double end = double(clock.nsecsElapsed()) / 1e6;
+    worstHandling = std::max(worstHandling, end - start);
+    worstPalette = std::max(worstPalette, painted - keyed);
+    worstLate = std::max(worstLate, start - due);
+    if (end - due > worstWait) {
+      worstWait = end - due;
+      worstAt = palette->SelectedButton() ? palette->SelectedButton()->Caption.at(0).unicode() : 0;
+    }
+  }
+  std::printf("%d %.3f %.3f %.3f %.3f %X\n", presses, worstWait, worstHandling, worstPalette, worstLate, worstAt);
+  return 0;
+}
+
+// Parent side: args are the walk (0 by key, 1 by page) and whether the idle
+// warming of the caption fonts runs (1) or is stopped (0), its peer.
+void BM_FirstPass(benchmark::State& state) {
+  const bool byPage = state.range(0) == 1;
+  const bool warm = state.range(1) == 1;
+  for (auto _ : state) {
+    const QString command = QString("\"%1\" --first-pass-probe %2 %3")
+                                .arg(QCoreApplication::applicationFilePath())
+                                .arg(byPage ? "pages" : "keys")
+                                .arg(warm ? "warm" : "cold");
+    FILE* child = popen(command.toLocal8Bit().constData(), "r");
+    int presses = 0;
+    unsigned worstAt = 0;
+    double worstWait = 0, worstHandling = 0, worstPalette = 0, worstLate = 0;
+    if (!child || std::fscanf(child, "%d %lf %lf %lf %lf %X", &presses, &worstWait, &worstHandling, &worstPalette,
+                              &worstLate, &worstAt) != 6)
+      state.SkipWithError("probe failed");
+    if (child) pclose(child);
+    state.SetIterationTime(worstWait / 1000.0);
+    state.counters["presses"] = presses;
+    state.counters["worst_wait_ms"] = worstWait;
+    state.counters["worst_handling_ms"] = worstHandling;
+    state.counters["worst_palette_paint_ms"] = worstPalette;
+    state.counters["worst_late_ms"] = worstLate;
+    state.SetLabel(QString::asprintf("worst wait at U+%04X", worstAt).toStdString());
+  }
+}
+BENCHMARK(BM_FirstPass)
+    ->ArgNames({"by_page", "warm"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstPaint(benchmark::State& state) {
   double ms = 0, rssMb = 0;
@@ -130,6 +239,29 @@ BENCHMARK_DEFINE_F(WindowFixture, PageThroughPalette)(benchmark::State& state) {
 }
 BENCHMARK_REGISTER_F(WindowFixture, PageThroughPalette)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Ctrl+F, then a name typed a letter at a time: each keystroke until its
+// results are listed and painted. The slowest keystroke is reported apart.
+BENCHMARK_DEFINE_F(WindowFixture, SearchPerKeystroke)(benchmark::State& state) {
+  QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+  auto* field = form->findChild<QLineEdit*>("SymbolSearchField");
+  auto* results = form->findChild<QListView*>("SymbolSearchResults");
+  double slowestMs = 0;
+  for (auto _ : state) {
+    for (const char* name : {"arrow", "snowman", "alarm clock"}) {
+      field->clear();
+      for (const char* c = name; *c; ++c) {
+        const std::int64_t start = NowNanoseconds();
+        QTest::keyClick(field, *c);
+        results->viewport()->repaint();
+        slowestMs = std::max(slowestMs, double(NowNanoseconds() - start) / 1e6);
+      }
+    }
+  }
+  state.counters["keystrokes_per_iteration"] = 5 + 7 + 11;
+  state.counters["slowest_keystroke_ms"] = slowestMs;
+}
+BENCHMARK_REGISTER_F(WindowFixture, SearchPerKeystroke)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +272,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc == 3 && std::strcmp(argv[1], "--cold-start-probe") == 0)
     return ColdStartProbe(argc, argv, std::stoll(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--first-pass-probe") == 0)
+    return FirstPassProbe(argc, argv, std::strcmp(argv[2], "pages") == 0 ? Qt::Key_PageDown : Qt::Key_Right,
+                          std::strcmp(argv[3], "warm") == 0);
 
   QApplication app(argc, argv);
   tolvane::PrepareApplication(app);

@@ -20,23 +20,29 @@ constexpr std::array<std::pair<int, PaletteMove>, 8> kKeyMoves = {{
 }};
 
 enum class CtrlKey { Up, Down, Either };
+enum class Pad { Any, KeypadOnly };
 enum class CollapseScope { HeaderItChanges, SelectionsCategory, Everything };
 
 struct CollapseKey {
   int key;
   CtrlKey ctrl;
+  Pad pad;
   CollapseScope scope;
   CollapseAction action;
 };
 
 constexpr std::array<CollapseKey, 7> kCollapseKeys = {{
-    {Qt::Key_Left, CtrlKey::Up, CollapseScope::HeaderItChanges, CollapseAction::Collapse},
-    {Qt::Key_Right, CtrlKey::Up, CollapseScope::HeaderItChanges, CollapseAction::Expand},
-    {Qt::Key_Left, CtrlKey::Down, CollapseScope::SelectionsCategory, CollapseAction::Collapse},
-    {Qt::Key_Right, CtrlKey::Down, CollapseScope::SelectionsCategory, CollapseAction::Expand},
-    {Qt::Key_Minus, CtrlKey::Either, CollapseScope::SelectionsCategory, CollapseAction::Collapse},
-    {Qt::Key_Plus, CtrlKey::Either, CollapseScope::SelectionsCategory, CollapseAction::Expand},
-    {Qt::Key_Asterisk, CtrlKey::Either, CollapseScope::Everything, CollapseAction::ExpandAll},
+    {Qt::Key_Left, CtrlKey::Up, Pad::Any, CollapseScope::HeaderItChanges, CollapseAction::Collapse},
+    {Qt::Key_Right, CtrlKey::Up, Pad::Any, CollapseScope::HeaderItChanges, CollapseAction::Expand},
+    {Qt::Key_Left, CtrlKey::Down, Pad::Any, CollapseScope::SelectionsCategory, CollapseAction::Collapse},
+    {Qt::Key_Right, CtrlKey::Down, Pad::Any, CollapseScope::SelectionsCategory, CollapseAction::Expand},
+    // The main keyboard's minus, plus and star are left for typing.
+    {Qt::Key_Minus, CtrlKey::Either, Pad::KeypadOnly, CollapseScope::SelectionsCategory,
+     CollapseAction::Collapse},
+    {Qt::Key_Plus, CtrlKey::Either, Pad::KeypadOnly, CollapseScope::SelectionsCategory,
+     CollapseAction::Expand},
+    {Qt::Key_Asterisk, CtrlKey::Either, Pad::KeypadOnly, CollapseScope::Everything,
+     CollapseAction::ExpandAll},
 }};
 
 bool CtrlMatches(CtrlKey wanted, bool ctrl) {
@@ -123,10 +129,12 @@ PalettePosition LastSlot(const PaletteGeometry& g) {
 
 }  // namespace
 
-std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, PalettePosition selection,
+std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, bool keypad,
+                                                     PalettePosition selection,
                                                      const PaletteGeometry& geometry) {
   for (const CollapseKey& row : kCollapseKeys)
-    if (row.key == key && CtrlMatches(row.ctrl, ctrl)) return ApplyScope(row, selection, geometry);
+    if (row.key == key && CtrlMatches(row.ctrl, ctrl) && (row.pad == Pad::Any || keypad))
+      return ApplyScope(row, selection, geometry);
   return std::nullopt;
 }
 

@@ -30,7 +30,9 @@ struct CollapseCommand {
 // Right only count on a header they would change, so that otherwise they move;
 // Ctrl+Left, Ctrl+Right and the keypad's plus and minus act on the category of
 // the selection, whether a button or a header; star expands every category.
-std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, PalettePosition selection,
+// Minus, plus and star count only from the keypad (`keypad`).
+std::optional<CollapseCommand> CollapseCommandForKey(int key, bool ctrl, bool keypad,
+                                                     PalettePosition selection,
                                                      const PaletteGeometry& geometry);
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "ui/TCategoryButtons.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontInfo>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+
+#include "ui/PaletteAccessible.h"
 
 using tolvane::PaletteGeometry;
 using tolvane::PaletteHit;
@@ -40,6 +43,7 @@ constexpr int kWheelNotch = 120;  // angle delta of one mouse-wheel step
 
 TCategoryButtons::TCategoryButtons(QWidget* parent)
     : QAbstractScrollArea(parent), colors_(DefaultColors()) {
+  tolvane::InstallPaletteAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -65,6 +69,13 @@ int TCategoryButtons::CategoryCount() const { return int(categories_.size()); }
 TButtonCategory* TCategoryButtons::Category(int index) const {
   if (index < 0 || index >= CategoryCount()) return nullptr;
   return categories_[std::size_t(index)].get();
+}
+
+TButtonItem* TCategoryButtons::ItemWithCaption(const QString& caption) const {
+  for (const auto& category : categories_)
+    for (const auto& item : category->Items)
+      if (item->Caption == caption) return item.get();
+  return nullptr;
 }
 
 void TCategoryButtons::SetButtonSize(int width, int height) {
@@ -188,6 +199,11 @@ QRect TCategoryButtons::CategoryCaptionRect(TButtonCategory* category) const {
   return ToViewport(Geometry().captionRect(category->Index));
 }
 
+QRect TCategoryButtons::CategoryRect(TButtonCategory* category) const {
+  if (!category || category->Owner != this) return {};
+  return ToViewport(Geometry().bandRect(category->Index));
+}
+
 TButtonItem* TCategoryButtons::ButtonAt(QPoint point) const {
   return ItemAt(HitAt(point).position);
 }
@@ -223,10 +239,20 @@ void TCategoryButtons::SetSelectedItem(TButtonCategory* category) {
 
 void TCategoryButtons::ClearSelection() { Select({}); }
 
+void TCategoryButtons::ChooseItem(TButtonItem* item) {
+  const Position position = PositionOf(item);
+  if (position.isNone()) return;
+  SetCollapsed(item->Category, false);
+  Select(position);
+  EnsureVisible(position);
+  emit ItemClicked(item);
+}
+
 void TCategoryButtons::Select(Position position) {
   const Position previous = std::exchange(selection_, position);
   RepaintPosition(previous);
   RepaintPosition(position);
+  if (previous != position) tolvane::NotifyAccessibleSelection(*this);
 }
 
 bool TCategoryButtons::SelectByUser(Position position) {
@@ -307,6 +333,7 @@ void TCategoryButtons::SetColor(QColor& slot, const QColor& color) {
 void TCategoryButtons::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RepaintPosition(selection_);
+  tolvane::NotifyAccessibleSelection(*this);
 }
 
 void TCategoryButtons::focusOutEvent(QFocusEvent* event) {
@@ -381,6 +408,17 @@ void TCategoryButtons::wheelEvent(QWheelEvent* event) {
   bar->setValue(bar->value() - notches * step);
 }
 
+// By mouse, the menu is for the button under the pointer; by keyboard, for
+// the selected button.
+void TCategoryButtons::contextMenuEvent(QContextMenuEvent* event) {
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  // Mouse menus arrive through the viewport, in its coordinates.
+  TButtonItem* item = byMouse ? ButtonAt(event->pos()) : SelectedButton();
+  if (!item) return;
+  const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(ItemRect(item).center());
+  emit ItemContextMenuRequested(item, at);
+}
+
 // ---- keys ----------------------------------------------------------------------
 
 void TCategoryButtons::keyPressEvent(QKeyEvent* event) {
@@ -394,7 +432,8 @@ void TCategoryButtons::keyPressEvent(QKeyEvent* event) {
 
 bool TCategoryButtons::HandleCollapseKey(const QKeyEvent& event) {
   const bool ctrl = event.modifiers() & Qt::ControlModifier;
-  const auto command = tolvane::CollapseCommandForKey(event.key(), ctrl, selection_, Geometry());
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  const auto command = tolvane::CollapseCommandForKey(event.key(), ctrl, keypad, selection_, Geometry());
   if (!command) return false;
   if (command->action == tolvane::CollapseAction::ExpandAll)
     ExpandAll();

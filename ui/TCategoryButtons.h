@@ -41,6 +41,8 @@ class TCategoryButtons : public QAbstractScrollArea {
   TButtonCategory* AddCategory(const QString& caption);
   int CategoryCount() const;
   TButtonCategory* Category(int index) const;
+  // The first button with this caption, or none.
+  TButtonItem* ItemWithCaption(const QString& caption) const;
 
   void SetButtonSize(int width, int height);
   int ButtonWidth() const { return metrics_.buttonWidth; }
@@ -55,6 +57,9 @@ class TCategoryButtons : public QAbstractScrollArea {
   void SetSelectedItem(TButtonItem* item);
   void SetSelectedItem(TButtonCategory* category);
   void ClearSelection();
+  // Chooses a button as a click does: its category opens, it becomes the
+  // selection, its row scrolls into view and ItemClicked is emitted.
+  void ChooseItem(TButtonItem* item);
 
   // When the button's row is not wholly visible, scrolls until that row is
   // the top row of the visible area (as far as the scroll range allows).
@@ -63,6 +68,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   // Viewport coordinates. ItemRect is null while the button's category is collapsed.
   QRect ItemRect(TButtonItem* item) const;
   QRect CategoryCaptionRect(TButtonCategory* category) const;
+  QRect CategoryRect(TButtonCategory* category) const;
   // What lies at a viewport point: exactly one of the two is set, or neither.
   TButtonItem* ButtonAt(QPoint point) const;
   TButtonCategory* CategoryAt(QPoint point) const;
@@ -87,6 +93,9 @@ class TCategoryButtons : public QAbstractScrollArea {
  signals:
   void ItemClicked(TButtonItem* item);
   void SelectedItemChanged();
+  // A context menu was asked for over a button (right button or menu key),
+  // at `globalPos`. The selection stays as it is.
+  void ItemContextMenuRequested(TButtonItem* item, QPoint globalPos);
 
  protected:
   bool event(QEvent* event) override;
@@ -101,6 +110,7 @@ class TCategoryButtons : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

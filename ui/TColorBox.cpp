@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/ColorBoxAccessible.h"
+
 namespace {
 
 struct StandardColor {
@@ -33,13 +35,16 @@ QIcon Swatch(const QColor& color, const QSize& size) {
   return QIcon(pixmap);
 }
 
+// Qt's own dialog: a desktop's native chooser may ignore the program's
+// language and the custom-colour slot the box fills before asking.
 QColor AskWithColorDialog(const QColor& initial, QWidget* parent) {
-  return QColorDialog::getColor(initial, parent);
+  return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
 }  // namespace
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), picker_(AskWithColorDialog) {
+  tolvane::InstallColorBoxAccessibility();
   AddEntry(QStringLiteral("カスタム..."), Qt::black);
   for (const StandardColor& standard : kStandardColors)
     AddEntry(QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));

@@ -1,5 +1,7 @@
 #include "ui/TImage.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
@@ -17,4 +19,17 @@ void TImage::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QSize shown = picture_.size().scaled(size(), Qt::KeepAspectRatio);
   painter.drawImage(QRect(QPoint(0, 0), shown), picture_);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  pressedAt_ = event->position().toPoint();
+  QWidget::mousePressEvent(event);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
+  if ((event->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+  pressed_ = false;
+  emit DragRequested();
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 // Shows a picture from the control's top-left corner, scaled to the control
 // with its aspect ratio kept and without smoothing, so an enlarged icon keeps
-// its hard pixel edges.
+// its hard pixel edges. Pressing on it and moving the mouse by the platform's
+// drag distance asks for a drag of the picture.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -13,9 +15,16 @@ class TImage : public QWidget {
   const QImage& Picture() const { return picture_; }
   void SetPicture(const QImage& picture);
 
+ signals:
+  void DragRequested();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QImage picture_;
+  QPoint pressedAt_;
+  bool pressed_ = false;
 };

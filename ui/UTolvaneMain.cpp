@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include "export/IconExport.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
+#include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -33,6 +36,7 @@
 namespace {
 
 constexpr int kDesignDotsPerInch = 96;
+constexpr int kPreviewSides[] = {48, 32, 16};
 constexpr int kPaletteFontPixels = 40;
 constexpr int kPaletteButtonSide = 54;
 constexpr int kDefaultCategory = 47;  // the block of U+23F0
@@ -53,8 +57,10 @@ std::optional<char16_t> CurrentCharacter(const TCategoryButtons& palette) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent, int dotsPerInch) : QWidget(parent) {
+  const int density = dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch();
   BuildForm();
-  Guarded([&] { FormCreate(dotsPerInch); });
+  ScaleForm(density);
+  Guarded([&] { FormCreate(density); });
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -78,7 +84,7 @@ void TForm1::ShowError(const QString& message) {
 void TForm1::FormCreate(int dotsPerInch) {
   FixSavePath();
   // Below 96 dots per inch the quotient is 0, and sizes are divided by it.
-  MyScale = std::max(1, (dotsPerInch > 0 ? dotsPerInch : ScreenDotsPerInch()) / kDesignDotsPerInch);
+  MyScale = std::max(1, dotsPerInch / kDesignDotsPerInch);
   TransColor = tolvane::kTransColor;
   BuildSymbolPalette();
   SizePreviews();
@@ -105,7 +111,7 @@ void TForm1::FixSavePath() {
 
 void TForm1::BuildSymbolPalette() {
   CategoryButtons1->setVisible(false);
-  QFont font = CategoryButtons1->font();
+  QFont font = this->font();  // the window's face
   font.setPixelSize(kPaletteFontPixels * MyScale);
   CategoryButtons1->setFont(font);
   CategoryButtons1->SetButtonSize(kPaletteButtonSide * MyScale, kPaletteButtonSide * MyScale);
@@ -117,11 +123,14 @@ void TForm1::BuildSymbolPalette() {
     }
   }
   CategoryButtons1->setVisible(true);
+  new tolvane::CaptionFontWarmer(CategoryButtons1);  // starts after the first paint
 }
 
 void TForm1::SizePreviews() {
-  for (TImage* image : {im48, im32, im16}) {
-    image->resize(image->width() * MyScale, image->height() * MyScale);
+  TImage* const images[] = {im48, im32, im16};
+  for (int i = 0; i < 3; ++i) {
+    TImage* image = images[i];
+    image->resize(kPreviewSides[i] * MyScale, kPreviewSides[i] * MyScale);
     QImage picture(image->width() / MyScale, image->height() / MyScale, QImage::Format_BGR888);
     picture.fill(Qt::white);
     image->SetPicture(picture);
@@ -191,5 +200,10 @@ void TForm1::B_OpenPathClick() {
   // opener would guess at another program, and the window reports nothing.
   const QString folder = QFile::decodeName(SavePath.c_str());
   if (!QFileInfo(folder).isDir()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
+  // The window shows nothing; whoever started the program learns why.
+  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty()
+                             ? QStringLiteral("xdg-open is not installed (package xdg-utils)")
+                             : QStringLiteral("the desktop has no program for folders");
+  qWarning().noquote() << "tolvane: cannot open" << folder + ":" << reason;
 }

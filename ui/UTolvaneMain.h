@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
-#include <functional>
-#include <string>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "imaging/Color.h"
 
@@ -10,12 +11,17 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QTemporaryDir;
 class QPlainTextEdit;
 class QPushButton;
 class TCategoryButtons;
 class TColorBox;
 class TImage;
 class TRadioGroup;
+namespace tolvane {
+class SymbolSearchBox;
+}
 
 // The one window: the symbol palette on the left, the options, previews,
 // output folder, create button and status log on the right. Every option lives
@@ -24,6 +30,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
  public:
   // `dotsPerInch` 0 asks the primary screen; tests pass a density of their own.
+  // The form is laid out for 96 dots per inch and scaled to the density.
   explicit TForm1(QWidget* parent = nullptr, int dotsPerInch = 0);
   ~TForm1() override;
 
@@ -32,6 +39,13 @@ class TForm1 : public QWidget {
  private:
   // The controls with their places, texts and bindings (UTolvaneMainForm.cpp).
   void BuildForm();
+  void ScaleForm(int dotsPerInch);
+  void SetFonts(double factor);
+  void NameByLabels();
+  // Finding, copying and dragging a symbol (UTolvaneMainSymbolTools.cpp).
+  void BuildSymbolTools();
+  QMenu* SymbolMenu(char32_t character, TImage* preview);
+  void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();
 
@@ -87,6 +101,8 @@ class TForm1 : public QWidget {
   QLabel* Label9 = nullptr;
   QLabel* Label8 = nullptr;
   QPlainTextEdit* M_Status = nullptr;
+  tolvane::SymbolSearchBox* SymbolSearch = nullptr;
+  std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
 
   int MyScale = 1;
   tolvane::TColor TransColor = 0;

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -22,6 +24,7 @@ constexpr int kPaletteWidth = 292;
 constexpr int kWindowFontPixels = 16;
 constexpr int kNoticeFontPixels = 12;
 constexpr const char* kWindowFaceName = "ＭＳ ゴシック";
+constexpr double kDesignDotsPerInch = 96.0;
 
 template <typename Widget>
 Widget* Make(QWidget* parent, const char* name, QRect place) {
@@ -51,11 +54,26 @@ QFont WindowFont(int pixels) {
   return font;
 }
 
+// An application style sheet stops a parent's font from reaching its
+// children, so the window's font is given to every control by name. The
+// controls' own inner widgets (list views, viewports) follow their control.
+void SetFontOfEveryControl(QWidget& form, const QFont& font, const QList<QWidget*>& ownFonts) {
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    const bool own = std::any_of(ownFonts.begin(), ownFonts.end(),
+                                 [&](QWidget* w) { return w == control || w->isAncestorOf(control); });
+    if (!own) control->setFont(font);
+  }
+}
+
+QRect Scaled(const QRect& rect, double factor) {
+  return {qRound(rect.x() * factor), qRound(rect.y() * factor), qRound(rect.width() * factor),
+          qRound(rect.height() * factor)};
+}
+
 }  // namespace
 
 void TForm1::BuildForm() {
   setWindowTitle("TolvaneVodadav");
-  setFont(WindowFont(kWindowFontPixels));
   resize(kClientWidth, kClientHeight);
 
   CategoryButtons1 = new TCategoryButtons(this);
@@ -92,6 +110,7 @@ void TForm1::BuildForm() {
   B_OpenPath = Make<QPushButton>(p, "B_OpenPath", {399, 142, 43, 25});
   B_OpenPath->setText("･･･");
   B_OpenPath->setToolTip("保存先フォルダを開く");
+  B_OpenPath->setAutoDefault(true);  // Enter presses the focused button, as Space does
 
   im48 = Make<TImage>(p, "im48", {121, 172, 48, 48});
   im32 = Make<TImage>(p, "im32", {242, 172, 32, 32});
@@ -112,22 +131,58 @@ void TForm1::BuildForm() {
   RG_FileType->SetItemIndex(2);
   B_CreateIcon = Make<QPushButton>(p, "B_CreateIcon", {16, 340, 337, 25});
   B_CreateIcon->setText("アイコン画像作成");
+  B_CreateIcon->setAutoDefault(true);
 
-  Label7 = MakeLabel(p, "Label7", {16, 371}, "");
-  Label9 = MakeLabel(p, "Label9", {16, 390}, "");
-  for (QLabel* notice : {Label7, Label9}) notice->setFont(WindowFont(kNoticeFontPixels));
-  Label7->setText("Windowsは.icoファイルのキャッシュが強いためファイルを更新しても、");
-  Label9->setText("OSを再起動しないとエクスプローラーからの表示が更新されません。");
-  Label7->adjustSize();
-  Label9->adjustSize();
+  Label7 = MakeLabel(p, "Label7", {16, 371}, "Windowsは.icoファイルのキャッシュが強いためファイルを更新しても、");
+  Label9 = MakeLabel(p, "Label9", {16, 390}, "OSを再起動しないとエクスプローラーからの表示が更新されません。");
   Label8 = MakeLabel(p, "Label8", {16, 418}, "ステータス：");
   M_Status = Make<QPlainTextEdit>(p, "M_Status", {16, 440, 425, 73});
   M_Status->setReadOnly(true);
   M_Status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   M_Status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+  BuildSymbolTools();
+  SetFonts(1.0);
+  NameByLabels();
   SetTabOrder();
   BindHandlers();
+}
+
+// The form is designed at 96 dots per inch; at a higher density its places,
+// sizes and fonts grow by the density's ratio, so the window looks the same
+// only larger. Below 96 it keeps its designed size: the previews never
+// shrink, and a smaller form would put them over their labels.
+void TForm1::ScaleForm(int dotsPerInch) {
+  const double factor = std::max(1.0, dotsPerInch / kDesignDotsPerInch);
+  if (factor == 1.0) return;
+  SetFonts(factor);
+  CategoryButtons1->setFixedWidth(qRound(kPaletteWidth * factor));
+  for (QWidget* control : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->setGeometry(Scaled(control->geometry(), factor));
+    if (auto* label = qobject_cast<QLabel*>(control)) label->adjustSize();  // labels size to their text
+  }
+  resize(Scaled(QRect(QPoint(), size()), factor).size());
+}
+
+// Every control takes the window's font but the two notices, which have a
+// smaller one of their own, and the palette, whose font the palette build sets.
+void TForm1::SetFonts(double factor) {
+  setFont(WindowFont(qRound(kWindowFontPixels * factor)));
+  SetFontOfEveryControl(*this, font(), {CategoryButtons1, Label7, Label9});
+  for (QLabel* notice : {Label7, Label9}) notice->setFont(WindowFont(qRound(kNoticeFontPixels * factor)));
+  for (QLabel* label : Panel1->findChildren<QLabel*>()) label->adjustSize();  // labels size to their text
+}
+
+// Screen readers name each field by the label beside it; the colour boxes
+// and the path field also report the label as the one that labels them.
+void TForm1::NameByLabels() {
+  const std::pair<QLabel*, QWidget*> named[] = {{Label1, cl_fore}, {Label2, cl_back}, {Label3, E_SavePath},
+                                                {Label4, im48},    {Label5, im32},    {Label6, im16},
+                                                {Label8, M_Status}};
+  for (const auto& [label, field] : named) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+  }
 }
 
 void TForm1::SetTabOrder() {

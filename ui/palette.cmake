@@ -11,4 +11,11 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PaletteKeyMoves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PalettePainter.h
   ${CMAKE_CURRENT_LIST_DIR}/PalettePainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteAccessible.h
+  ${CMAKE_CURRENT_LIST_DIR}/PaletteAccessible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolNames.h
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolNames.cpp
 )
+# Unicode character names come from ICU, which QtCore already loads.
+find_package(ICU REQUIRED COMPONENTS uc)
+target_link_libraries(tolvane_widgets PUBLIC ICU::uc)

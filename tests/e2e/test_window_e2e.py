@@ -1,6 +1,10 @@
 """The built program under a real X server: the window appears with its title,
-a real mouse click on the create button writes three PNG files, and a
-screenshot of the window is kept."""
+a real mouse click on the create button writes three PNG files, a search
+typed on the real keyboard chooses the symbol the files are named after, the
+accessibility tree reaches a screen reader over AT-SPI, and at 192 dots per
+inch with the platform's scaling off the form is twice as large with no two
+controls overlapping. A screenshot of the window is kept."""
+import json
 import os
 import shutil
 import subprocess
@@ -12,6 +16,7 @@ from PIL import Image, ImageGrab
 
 PROGRAM = os.environ["TOLVANE_PROGRAM"]
 SCREENSHOT = os.environ["TOLVANE_SCREENSHOT"]
+HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "TolvaneVodadav"
 # The create button's centre in the window: the panel starts 292 pixels in,
 # the button at (16, 340) in it, 337 x 25.
@@ -28,23 +33,39 @@ def wait_for(condition, seconds=20.0):
     return condition()
 
 
+def overlaps(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
 class Window(unittest.TestCase):
+    """One program under its own X server and D-Bus session."""
+
+    screen = "1024x768x24"
+    program_env = {}
+
     def setUp(self):
         self.home = tempfile.mkdtemp()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "1", "-screen", "0", self.screen, "-nolisten", "tcp"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         display = ":" + self.xvfb.stdout.readline().decode().strip()
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        address = self.bus.stdout.readline().decode().strip()
         self.env = {"DISPLAY": display, "HOME": self.home, "PATH": os.environ["PATH"],
-                    "XDG_RUNTIME_DIR": self.home, "QT_QPA_PLATFORM": "xcb"}
-        self.program = subprocess.Popen([PROGRAM], env=self.env,
+                    "XDG_RUNTIME_DIR": self.home, "QT_QPA_PLATFORM": "xcb",
+                    "DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        self.program = subprocess.Popen([PROGRAM], env={**self.env, **self.program_env},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def tearDown(self):
-        self.program.terminate()
-        self.program.wait(10)
-        self.xvfb.terminate()
-        self.xvfb.wait(10)
+        for process in (self.program, self.bus, self.xvfb):
+            process.terminate()
+            process.wait(10)
+        self.bus.stdout.close()
+        self.xvfb.stdout.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def xdotool(self, *args):
@@ -58,28 +79,93 @@ class Window(unittest.TestCase):
         fields = dict(line.split("=", 1) for line in info.split())
         return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
 
-    def test_clicking_create_writes_three_pngs(self):
+    def shown_window(self):
         geometry = wait_for(self.window_geometry)
         self.assertIsNotNone(geometry, "no window titled " + TITLE)
-        x, y, width, height = geometry
-        self.assertEqual((width, height), (784, 528))
         time.sleep(0.5)  # the first paint
+        return geometry
+
+    def accessible_tree(self):
+        dump = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_dump.py"), "Tolvane"],
+                              env=self.env, capture_output=True, text=True, timeout=90)
+        tree = json.loads(dump.stdout or "null")
+        self.assertIsNotNone(tree, "the program is not on the accessibility bus: " + dump.stderr[-500:])
+        return tree
+
+    def written(self, stem):
+        folder = os.path.join(self.home, "Pictures", "Tolvane")
+        names = [f"{stem}_{side}.png" for side in (48, 32, 16)]
+        self.assertTrue(wait_for(lambda: all(os.path.exists(os.path.join(folder, n)) for n in names)),
+                        os.listdir(folder) if os.path.isdir(folder) else "no folder")
+        return [os.path.join(folder, n) for n in names]
+
+    def click_create(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x + CREATE_BUTTON[0]), str(y + CREATE_BUTTON[1]))
+        self.xdotool("click", "1")
+
+
+class AtDesignedDensity(Window):
+    def test_clicking_create_writes_three_pngs(self):
+        x, y, width, height = self.shown_window()
+        self.assertEqual((width, height), (784, 528))
 
         shot = ImageGrab.grab(xdisplay=self.env["DISPLAY"]).crop((x, y, x + width, y + height))
         os.makedirs(os.path.dirname(SCREENSHOT), exist_ok=True)
         shot.save(SCREENSHOT)
 
-        self.xdotool("mousemove", "--sync", str(x + CREATE_BUTTON[0]), str(y + CREATE_BUTTON[1]))
-        self.xdotool("click", "1")
-        folder = os.path.join(self.home, "Pictures", "Tolvane")
-        names = ["23F0_48.png", "23F0_32.png", "23F0_16.png"]
-        self.assertTrue(wait_for(lambda: all(os.path.exists(os.path.join(folder, n)) for n in names)),
-                        os.listdir(folder) if os.path.isdir(folder) else "no folder")
-        for name, side in zip(names, (48, 32, 16)):
-            with Image.open(os.path.join(folder, name)) as image:
+        self.click_create(x, y)
+        for path, side in zip(self.written("23F0"), (48, 32, 16)):
+            with Image.open(path) as image:
                 image.load()
                 self.assertEqual((image.format, image.mode, image.size), ("PNG", "RGBA", (side, side)))
                 self.assertEqual(image.getpixel((0, 0)), (255, 255, 255, 255))
+
+    def test_a_search_chooses_the_symbol_the_files_are_named_after(self):
+        x, y, _, _ = self.shown_window()
+        window = self.xdotool("search", "--onlyvisible", "--name", TITLE).stdout.split()[0]
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--window", window, "ctrl+f")
+        time.sleep(0.3)
+        self.xdotool("type", "--delay", "30", "snowman")
+        time.sleep(0.3)
+        self.xdotool("key", "Return")
+        time.sleep(0.3)
+        self.click_create(x, y)
+        self.written("2603")
+
+    def test_a_screen_reader_sees_every_symbol_by_name(self):
+        self.shown_window()
+        tree = self.accessible_tree()
+        self.assertEqual(tree["palette"]["role"], "list")
+        self.assertEqual(len(tree["categories"]), 233)
+        self.assertEqual(sum(count for _, count in tree["categories"]), 3719)
+        self.assertEqual(tree["categories"][47], ["23F0", 16])
+        first = tree["category47"][0]
+        self.assertEqual((first["role"], first["name"]), ("push button", "U+23F0 ALARM CLOCK"))
+        names = {c["name"] for c in tree["controls"] if c["role"] == "combo box"}
+        self.assertEqual(names, {"前景色", "背景色"})
+
+
+class AtDoubleDensity(Window):
+    """192 dots per inch reported, the platform's own scaling off."""
+
+    screen = "1700x1200x24"
+    program_env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "192"}
+
+    def test_the_form_doubles_and_nothing_overlaps(self):
+        _, _, width, height = self.shown_window()
+        self.assertEqual((width, height), (1568, 1056))
+        tree = self.accessible_tree()
+        controls = [c for c in tree["controls"] if c["rect"][2] > 0]
+        self.assertEqual(len(controls), 27)
+        wx, wy, ww, wh = tree["window"]["rect"]
+        for i, a in enumerate(controls):
+            ax, ay, aw, ah = a["rect"]
+            self.assertTrue(wx <= ax and ay >= wy and ax + aw <= wx + ww and ay + ah <= wy + wh, a)
+            for b in controls[i + 1:]:
+                self.assertFalse(overlaps(a["rect"], b["rect"]), (a, b))
+        create = next(c for c in controls if c["name"] == "アイコン画像作成")
+        self.assertEqual(create["rect"][2:], [674, 50])
 
 
 if __name__ == "__main__":

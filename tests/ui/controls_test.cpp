@@ -249,13 +249,17 @@ void ControlsTest::customEntryWithRealColorDialog() {
   box.SetSelected(QColor(0x11, 0x22, 0x33));
   box.SetSelected(Qt::white);
   QSignalSpy changes(&box, &TColorBox::OnChange);
-  QColor dialogStart;
+  QColor dialogStart, customSlot;
+  bool ownDialog = false;
   // Runs inside the dialog's own event loop, once the dialog is up.
   QTimer::singleShot(0, &box, [&] {
     auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
     if (!dialog)
       return;
     dialogStart = dialog->currentColor();
+    // Qt's own dialog, whatever the desktop offers, with the custom slot filled.
+    ownDialog = dialog->testOption(QColorDialog::DontUseNativeDialog) && dialog->isVisible();
+    customSlot = QColorDialog::customColor(0);
     dialog->setCurrentColor(picked);
     dialog->accept();
   });
@@ -263,6 +267,8 @@ void ControlsTest::customEntryWithRealColorDialog() {
   ChooseFromList(box, TColorBox::kCustomIndex);
 
   QCOMPARE(dialogStart, QColor(0x11, 0x22, 0x33));
+  QVERIFY(ownDialog);
+  QCOMPARE(customSlot, QColor(0x11, 0x22, 0x33));
   QCOMPARE(box.Selected(), picked);
   QCOMPARE(box.currentIndex(), TColorBox::kCustomIndex);
   QCOMPARE(changes.count(), 1);

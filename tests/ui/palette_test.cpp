@@ -332,6 +332,10 @@ void PaletteTest::keys_data() {
   QTest::newRow("keypad minus") << cat << false << int(Qt::Key_Minus) << keypad << cat << true << 0;
   QTest::newRow("keypad plus") << cat << true << int(Qt::Key_Plus) << keypad << cat << false << 0;
   QTest::newRow("keypad star") << 0x2100 << true << int(Qt::Key_Asterisk) << keypad << 0x2100 << false << 0;
+  // The main keyboard's minus, plus and star are typing keys, not collapse keys.
+  QTest::newRow("main minus") << cat << false << int(Qt::Key_Minus) << none << cat << false << 0;
+  QTest::newRow("main plus") << cat << true << int(Qt::Key_Plus) << none << cat << true << 0;
+  QTest::newRow("main star") << cat << true << int(Qt::Key_Asterisk) << none << cat << true << 0;
 }
 
 void PaletteTest::keys() {

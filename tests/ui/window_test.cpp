@@ -11,6 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,8 +26,11 @@
 
 #include <unistd.h>
 
+#include "app/Startup.h"
 #include "imaging/PreviewComposer.h"
+#include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
+#include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -60,6 +70,23 @@ std::shared_ptr<ErrorBox> AnswerNextMessageBox() {
   return seen;
 }
 
+// The controls the form places in the panel, by name.
+QList<QWidget*> PanelControls(QWidget& window) {
+  QList<QWidget*> controls;
+  for (QWidget* w : window.findChild<QWidget*>("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->objectName().isEmpty()) controls << w;
+  return controls;
+}
+
+// How many pixels differ between two grabs of the same widget.
+int ChangedPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+  return changed;
+}
+
 QString Text(QWidget& w, const char* name) {
   if (auto* label = w.findChild<QLabel*>(name)) return label->text();
   return Find<QLineEdit>(w, name)->text();
@@ -89,6 +116,31 @@ class WindowTest : public QObject {
   void clickPaletteButton(TButtonItem* item) {
     palette()->ScrollIntoView(item);
     QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(item).center());
+  }
+  // Opens the context menu of a palette button (given by its code) or of a preview.
+  QMenu* openContextMenu(const QString& target) {
+    if (target.startsWith("im")) {
+      QWidget* image = Find<QWidget>(form(), target.toUtf8());
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), image->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(image, &event);
+    } else {
+      TButtonItem* item = button(char16_t(target.toInt(nullptr, 16)));
+      palette()->ScrollIntoView(item);
+      const QPoint at = palette()->ItemRect(item).center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, palette()->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(palette()->viewport(), &event);
+    }
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  void triggerMenuAction(QMenu* menu, const QString& text) {
+    QVERIFY(menu);
+    for (QAction* action : menu->actions())
+      if (action->text() == text) {
+        action->trigger();
+        menu->close();
+        return;
+      }
+    QFAIL(qPrintable("no menu entry " + text));
   }
   TButtonItem* button(char16_t c) {
     const int block = c / 16;
@@ -184,6 +236,380 @@ class WindowTest : public QObject {
     QWidget* widget = Find<QWidget>(form(), name.toUtf8());
     if (place.width() < 0) QCOMPARE(widget->pos(), place.topLeft());
     else QCOMPARE(widget->geometry(), place);
+  }
+
+  // The fonts as the program runs, under its style sheet.
+  void fonts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixels");
+    for (const char* name : {"Label1", "cl_fore", "cl_back", "cb_back", "cb_center", "cb_bold", "Label3", "E_SavePath",
+                             "B_OpenPath", "Label10", "Label4", "l48", "RG_FileType", "B_CreateIcon", "Label8", "M_Status"})
+      QTest::newRow(name) << name << 16;
+    QTest::newRow("a radio button") << "RG_FileType/0" << 16;
+    QTest::newRow("Label7") << "Label7" << 12;
+    QTest::newRow("Label9") << "Label9" << 12;
+    QTest::newRow("palette") << "CategoryButtons1" << 40;
+  }
+  void fonts() {
+    QFETCH(QString, name);
+    QFETCH(int, pixels);
+    QWidget* control = name.endsWith("/0") ? Find<TRadioGroup>(form(), "RG_FileType")->Button(0)
+                                           : Find<QWidget>(form(), name.toUtf8());
+    QCOMPARE(control->font().pixelSize(), pixels);
+    QCOMPARE(QFontInfo(control->font()).family(), QFontInfo(form().font()).family());
+    QCOMPARE(QFontInfo(control->font()).pixelSize(), pixels);
+  }
+
+  void labelsSizeToTheWindowFont() {
+    QCOMPARE(Find<QLabel>(form(), "Label1")->width(), 48);  // three full-width characters at 16 px
+    QCOMPARE(Find<QLabel>(form(), "Label8")->width(), 96);
+  }
+
+  // At both densities: no two placed controls overlap, every check box shows
+  // its whole text, and nothing leaves the panel.
+  void nothingOverlaps_data() {
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::newRow("96") << 96;
+    QTest::newRow("144") << 144;
+    QTest::newRow("192") << 192;
+  }
+  void nothingOverlaps() {
+    QFETCH(int, dotsPerInch);
+    TForm1 window(nullptr, dotsPerInch);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QWidget*> controls = PanelControls(window);
+    QCOMPARE(controls.size(), 27);
+    const QRect panel = Find<QWidget>(window, "Panel1")->rect();
+    for (QWidget* a : controls) {
+      QVERIFY2(panel.contains(a->geometry()), qPrintable(a->objectName()));
+      for (QWidget* b : controls)
+        if (a != b && a->geometry().intersects(b->geometry()))
+          QFAIL(qPrintable(a->objectName() + " overlaps " + b->objectName()));
+      if (auto* box = qobject_cast<QCheckBox*>(a)) QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(a->objectName()));
+    }
+  }
+
+  // At 192 dots per inch with the platform's scaling off, the form is drawn
+  // twice as large: every place, size and font doubled.
+  void doubleDensityDoublesTheForm() {
+    TForm1 dense(nullptr, 192);
+    QCOMPARE(dense.size(), QSize(1568, 1056));
+    QCOMPARE(Find<QWidget>(dense, "CategoryButtons1")->width(), 584);
+    const struct {
+      const char* name;
+      QRect place;
+    } places[] = {{"cl_fore", {145, 16, 145, 22}},     {"cb_center", {24, 72, 145, 17}},
+                  {"E_SavePath", {24, 142, 369, 24}},  {"B_OpenPath", {399, 142, 43, 25}},
+                  {"im32", {242, 172, 32, 32}},        {"RG_FileType", {16, 281, 337, 53}},
+                  {"B_CreateIcon", {16, 340, 337, 25}}, {"M_Status", {16, 440, 425, 73}}};
+    for (const auto& [name, place] : places) {
+      const QRect doubled(place.topLeft() * 2, place.size() * 2);
+      QCOMPARE(Find<QWidget>(dense, name)->geometry(), doubled);
+    }
+    QCOMPARE(Find<QWidget>(dense, "Label4")->pos(), QPoint(242, 448));
+    QCOMPARE(Find<QWidget>(dense, "cb_bold")->font().pixelSize(), 32);
+    QCOMPARE(Find<QWidget>(dense, "Label7")->font().pixelSize(), 24);
+  }
+
+  // Tabbing onto a control changes how it looks: an outline along its edge,
+  // not only a recoloured border that may already have that colour.
+  void focusIsVisible_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"B_OpenPath", "RG_FileType", "cl_fore", "cl_back", "cb_back", "E_SavePath",
+                             "B_CreateIcon", "cb_center", "M_Status", "cb_bold"})
+      QTest::newRow(name) << name;
+  }
+  void focusIsVisible() {
+    QFETCH(QString, name);
+    QWidget* control = Find<QWidget>(form(), name.toUtf8());
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()));
+    const QImage focused = control->grab().toImage();
+    const int perimeter = 2 * (control->width() + control->height());
+    QVERIFY2(ChangedPixels(unfocused, focused) >= perimeter / 2,
+             qPrintable(QString("%1 of %2").arg(ChangedPixels(unfocused, focused)).arg(perimeter)));
+  }
+
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::newRow("create, Return") << "B_CreateIcon" << int(Qt::Key_Return);
+    QTest::newRow("create, keypad Enter") << "B_CreateIcon" << int(Qt::Key_Enter);
+    QTest::newRow("folder, Return") << "B_OpenPath" << int(Qt::Key_Return);
+    QTest::newRow("create, Space") << "B_CreateIcon" << int(Qt::Key_Space);
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    auto* button = Find<QPushButton>(form(), name.toUtf8());
+    // Nothing opens a folder during the test: no opener is found.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    if (name == "B_OpenPath") QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^tolvane: cannot open"));
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    button->setFocus(Qt::TabFocusReason);
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    qputenv("PATH", path);
+    QCOMPARE(pressed.count(), 1);
+    if (name == "B_CreateIcon") QCOMPARE(statusLines().size(), 3);
+  }
+
+  // Without an opener the button still shows nothing, and says why on stderr.
+  void folderButtonWithoutOpenerSaysWhy() {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("tolvane: cannot open " + savePath() + ": xdg-open is not installed (package xdg-utils)"));
+    click("B_OpenPath");
+    qputenv("PATH", path);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  // What a screen reader is told: the palette's categories and buttons, and
+  // each field named by its label.
+  void accessibleTree() {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette());
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 233);
+    int buttons = 0;
+    for (int i = 0; i < list->childCount(); ++i) {
+      QAccessibleInterface* category = list->child(i);
+      QCOMPARE(category->role(), QAccessible::Grouping);
+      QCOMPARE(category->parent(), list);
+      buttons += category->childCount();
+    }
+    QCOMPARE(buttons, 3719);
+    QAccessibleInterface* category = list->child(47);
+    QCOMPARE(category->text(QAccessible::Name), QString("23F0"));
+    QCOMPARE(list->indexOfChild(category), 47);
+    QAccessibleInterface* alarm = category->child(0);
+    QCOMPARE(alarm->role(), QAccessible::Button);
+    QCOMPARE(alarm->text(QAccessible::Name), QString("U+23F0 ALARM CLOCK"));
+    QVERIFY(alarm->state().selected);
+    QCOMPARE(alarm->parent(), category);
+    QCOMPARE(list->childAt(alarm->rect().center().x(), alarm->rect().center().y()), alarm);
+
+    const struct {
+      char16_t code;
+      const char* name;
+    } names[] = {{0x2603, "U+2603 SNOWMAN"}, {0x2100, "U+2100 ACCOUNT OF"}, {0x33FF, "U+33FF SQUARE GAL"},
+                 {0x218C, "U+218C"}};  // unassigned: the code alone
+    for (const auto& [code, name] : names) {
+      TButtonItem* item = button(code);
+      QCOMPARE(list->child(item->Category->Index)->child(item->Index)->text(QAccessible::Name), QString(name));
+    }
+
+    const struct {
+      const char* control;
+      const char* name;
+      const char* value;
+    } fields[] = {{"cl_fore", "前景色", "黒色"},        {"cl_back", "背景色", "白色"},
+                  {"E_SavePath", "保存先フォルダ：", nullptr}, {"M_Status", "ステータス：", nullptr},
+                  {"im48", "48×48", nullptr},           {"im32", "32×32", nullptr},
+                  {"im16", "16×16", nullptr}};
+    for (const auto& [control, name, value] : fields) {
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Find<QWidget>(form(), control));
+      QCOMPARE(field->text(QAccessible::Name), QString(name));
+      if (value) QCOMPARE(field->text(QAccessible::Value), QString(value));
+    }
+  }
+
+  // A screen reader's press on a symbol button chooses it, as a click does.
+  void accessiblePressChoosesTheSymbol() {
+    TButtonItem* snowman = button(0x2603);
+    QAccessibleInterface* target = QAccessible::queryAccessibleInterface(palette())
+                                       ->child(snowman->Category->Index)->child(snowman->Index);
+    target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(palette()->SelectedButton(), snowman);
+    QCOMPARE(Text(form(), "l48"), QString("2603_48.png"));
+    QVERIFY(!palette()->ItemRect(snowman).isNull());
+    palette()->setFocus();
+    QCOMPARE(QAccessible::queryAccessibleInterface(palette())->focusChild(), target);
+  }
+
+  // Hexadecimal digits typed on the palette go to that symbol after a pause.
+  void goToByTyping_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("digits") << "2603" << 0x2603;
+    QTest::newRow("U+ and digits") << "U+2603" << 0x2603;
+    QTest::newRow("lower case") << "u+33ff" << 0x33FF;
+    QTest::newRow("into a collapsed category") << "2604" << 0x2604;
+    QTest::newRow("backspace takes a digit back") << "2605\b3" << 0x2603;
+    QTest::newRow("not in the palette") << "2430" << 0x23F0;
+    QTest::newRow("too long") << "26030" << 0x23F0;
+    QTest::newRow("a plus in the middle is not typed") << "26+03" << 0x2603;
+  }
+  void goToByTyping() {
+    QFETCH(QString, typed);
+    QFETCH(int, selected);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    palette()->SetCollapsed(button(0x2604)->Category, true);
+    for (const QString& part : typed.split("\\b")) {
+      if (part != typed.split("\\b").front()) QTest::keyClick(palette(), Qt::Key_Backspace);
+      QTest::keyClicks(palette(), part);
+    }
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));  // nothing before the pause
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(char16_t(selected))));
+    QCOMPARE(Text(form(), "l48"), QString::asprintf("%04X_48.png", selected));
+    QVERIFY(palette()->hasFocus());
+    QVERIFY(!palette()->ItemRect(palette()->SelectedButton()).isNull());  // its category opened
+  }
+
+  // Ctrl+F: a search box over the palette finds symbols by name as one types.
+  void searchFindsByName_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("atLeast");
+    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
+    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN" << 3;
+    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
+    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN" << 1;
+    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW" << 400;
+    QTest::newRow("nothing") << "zzzz" << "" << 0;
+  }
+  void searchFindsByName() {
+    QFETCH(QString, query);
+    QFETCH(QString, first);
+    QFETCH(int, atLeast);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* box = Find<QWidget>(form(), "SymbolSearch");
+    QVERIFY(box->isVisible());
+    QVERIFY(palette()->geometry().contains(box->geometry()));
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, query);
+    auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
+    const int count = results->model()->rowCount();
+    QVERIFY2(count >= atLeast, qPrintable(QString::number(count)));
+    if (atLeast == 0) QCOMPARE(count, 0);
+    if (!first.isEmpty()) QCOMPARE(results->model()->index(0, 0).data().toString(), first);
+    for (int row = 0; row < count; ++row) {
+      const QString text = results->model()->index(row, 0).data().toString();
+      QVERIFY2(query.startsWith("U+") || text.contains(query.split(' ').front(), Qt::CaseInsensitive), qPrintable(text));
+    }
+  }
+
+  void searchChoosesOrCloses() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QTest::keyClicks(field, "snowman");
+    QTest::keyClick(field, Qt::Key_Down);  // the second result
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));  // SNOWMAN WITHOUT SNOW
+    QCOMPARE(Text(form(), "l48"), QString("26C4_48.png"));
+    QVERIFY(palette()->hasFocus());
+
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QString("snowman"));  // ready to type anew
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));
+  }
+
+  void ctrlCCopiesTheCharacter() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(palette(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("⏰"));
+  }
+
+  // The context menu of a palette button copies that button's character or
+  // code and leaves the selection alone; a preview's also copies its image.
+  void contextMenusCopy_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("button, character") << "2603" << "文字をコピー" << "☃";
+    QTest::newRow("button, code") << "2603" << "U+2603 をコピー" << "U+2603";
+    QTest::newRow("preview, character") << "im32" << "文字をコピー" << "⏰";
+    QTest::newRow("preview, code") << "im16" << "U+23F0 をコピー" << "U+23F0";
+  }
+  void contextMenusCopy() {
+    QFETCH(QString, target);
+    QFETCH(QString, action);
+    QFETCH(QString, copied);
+    QGuiApplication::clipboard()->clear();
+    QMenu* menu = openContextMenu(target);
+    QVERIFY(menu);
+    triggerMenuAction(menu, action);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));
+  }
+
+  // The copied image is the preview, transparent exactly where the key is.
+  void previewImageCopiesWithTransparency_data() {
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("opaque background") << false;
+    QTest::newRow("transparent background") << true;
+  }
+  void previewImageCopiesWithTransparency() {
+    QFETCH(bool, transparent);
+    if (transparent) click("cb_back");
+    triggerMenuAction(openContextMenu("im48"), "画像をコピー");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(48, 48));
+    QVERIFY(copied.hasAlphaChannel() || !transparent);
+    const QImage shown = preview("im48");
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const bool key = tolvane::ToTColor(shown.pixelColor(x, y)) == tolvane::kTransColor;
+        QCOMPARE(copied.pixelColor(x, y).alpha(), key ? 0 : 255);
+        if (!key) QCOMPARE(copied.pixelColor(x, y).rgb(), shown.pixelColor(x, y).rgb());
+      }
+  }
+
+  // Dragging a preview carries a PNG of its size, as data and as a file
+  // named like the file the create button writes.
+  void previewDragCarriesAPng() {
+    auto* image = Find<TImage>(form(), "im32");
+    QSignalSpy asked(image, &TImage::DragRequested);
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 25), image->mapToGlobal(QPointF(25, 25)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+    QCOMPARE(asked.count(), 1);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(25, 25));
+
+    click("cb_back");
+    QTemporaryDir folder;
+    std::unique_ptr<QMimeData> data(tolvane::PreviewDragData(image->Picture(), tolvane::kTransColor, "23F0_32.png", folder.path()));
+    const QImage png = QImage::fromData(data->data("image/png"), "PNG");
+    QCOMPARE(png.size(), QSize(32, 32));
+    QCOMPARE(png.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(data->urls().size(), 1);
+    QCOMPARE(data->urls().front().toLocalFile(), folder.filePath("23F0_32.png"));
+    QFile file(folder.filePath("23F0_32.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data->data("image/png"));
+  }
+
+  // Once the window has painted, idle time draws every caption off screen.
+  void captionFontsWarmWhileIdle() {
+    auto* warmer = form().findChild<tolvane::CaptionFontWarmer*>();
+    QVERIFY(warmer);
+    QTRY_VERIFY_WITH_TIMEOUT(warmer->Done(), 20000);
+    TForm1 unshown;
+    QVERIFY(!unshown.findChild<tolvane::CaptionFontWarmer*>()->Done());  // nothing before the first paint
+    QTest::qWait(50);
+    QVERIFY(!unshown.findChild<tolvane::CaptionFontWarmer*>()->Done());
   }
 
   void resizingWidensThePanelOnly() {
@@ -343,6 +769,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("LC_ALL", "C.UTF-8");  // the system's reasons in error boxes, as the checks expect them
   QApplication app(argc, argv);
+  tolvane::PrepareApplication(app);  // the style sheet, fonts and texts the program runs with
   WindowTest test;
   const int failures = QTest::qExec(&test, argc, argv);
   if (geteuid() != 0) QDir(home.path()).removeRecursively();

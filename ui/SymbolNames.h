@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace tolvane {
+
+// "U+23F0": how the program writes a code point for people.
+QString CodeLabel(char32_t codePoint);
+
+// The character's Unicode name in capitals ("ALARM CLOCK"), or an empty text
+// for a code point that Unicode leaves unassigned.
+QString UnicodeName(char32_t codePoint);
+
+// "U+23F0 ALARM CLOCK", or the code alone for an unassigned code point.
+QString CodeAndName(char32_t codePoint);
+
+}  // namespace tolvane

@@ -20,7 +20,7 @@ const char* const kCliUsage =
     "\n"
     "Code points are hexadecimal, with or without \"U+\", within U+2100..U+2426,\n"
     "U+2460..U+2BCF and U+3010..U+33FF; FIRST-LAST takes every palette character\n"
-    "between its ends.\n"
+    "between its ends, which may lie anywhere in U+2100..U+33FF.\n"
     "\n"
     "Options:\n"
     "  -f, --format=FORMAT   ico, bmp or png (default png)\n"
@@ -55,6 +55,8 @@ namespace {
 
 constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kIconTypeIndex = 0;
+constexpr char32_t kFirstPaletteCharacter = 0x2100;
+constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
 enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kVersion };
 
@@ -88,12 +90,16 @@ class Parser {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
   }
 
-  char32_t CodePoint(const std::string& argument) const {
+  // A code point, "U+" optional; a single one must be a palette character,
+  // the ends of a range only lie within the palette's span.
+  char32_t CodePoint(const std::string& argument, bool rangeEnd, const std::string& whole) const {
     std::string text = argument;
     if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text = text.substr(2);
-    if (!AllHex(text) || text.size() > 6) Fail(UsageProblem::kBadCodePoint, {}, argument);
+    if (!AllHex(text) || text.size() > 6) Fail(UsageProblem::kBadCodePoint, {}, whole);
     const char32_t value = char32_t(std::stoul(text, nullptr, 16));
-    if (!IsPaletteCharacter(value)) Fail(UsageProblem::kNotPaletteCharacter, {}, argument);
+    const bool known = rangeEnd ? value >= kFirstPaletteCharacter && value <= kLastPaletteCharacter
+                                : IsPaletteCharacter(value);
+    if (!known) Fail(UsageProblem::kNotPaletteCharacter, {}, argument);
     return value;
   }
 
@@ -139,11 +145,11 @@ class Parser {
   void AddCharacters(const std::string& argument, CliOptions& options) const {
     const auto dash = argument.find('-', 1);
     if (dash == std::string::npos) {
-      options.characters.push_back(char16_t(CodePoint(argument)));
+      options.characters.push_back(char16_t(CodePoint(argument, false, argument)));
       return;
     }
-    const char32_t first = CodePoint(argument.substr(0, dash));
-    const char32_t last = CodePoint(argument.substr(dash + 1));
+    const char32_t first = CodePoint(argument.substr(0, dash), true, argument);
+    const char32_t last = CodePoint(argument.substr(dash + 1), true, argument);
     if (last < first) Fail(UsageProblem::kBackwardsRange, {}, argument);
     options.anyRange = true;
     for (char32_t c = first; c <= last; ++c)

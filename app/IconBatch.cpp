@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -32,7 +33,12 @@ class RenderPipeline {
       : recipe_(recipe), characters_(characters), results_(characters.size()) {
     const unsigned threads =
         characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    // Fewer threads than asked for still do the job; none, and the writer
+    // draws each character itself.
+    try {
+      for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+    }
   }
 
   ~RenderPipeline() {

@@ -98,6 +98,10 @@ bool IsWithin(const std::string& path, const std::string& folder) {
   return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
 }
 
+bool ClimbsUp(const std::string& path) {
+  return path.find("/../") != std::string::npos || path.ends_with("/..");
+}
+
 // The deepest existing folder on the way to `path`.
 std::string ExistingAncestor(const std::string& path) {
   std::string folder = path;
@@ -117,8 +121,9 @@ FolderEnvironment FolderEnvironment::FromProcess() {
   if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
     environment.accountHome = account->pw_dir;
   std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size()) && errno == ERANGE) buffer.resize(buffer.size() * 2);
-  environment.currentFolder = buffer.data();
+  const char* current = nullptr;
+  while (!(current = getcwd(buffer.data(), buffer.size())) && errno == ERANGE) buffer.resize(buffer.size() * 2);
+  if (current) environment.currentFolder = current;  // empty when it was removed
   return environment;
 }
 
@@ -129,13 +134,17 @@ OutputFolder DefaultOutputFolder(const FolderEnvironment& environment) {
           .value_or(Join(home, "Pictures"));
   const std::string path = Join(pictures, kFolderName);
   // Below the home folder a missing Pictures folder is made too (new accounts
-  // often lack one); elsewhere only what is missing below the existing part.
-  const std::string anchor = IsWithin(path, home) ? home : ExistingAncestor(path);
-  return OutputFolder{path, anchor};
+  // often lack one). A Pictures folder elsewhere must exist: it may be the
+  // mount point of a drive that is not there, which must stay empty.
+  const bool inHome = IsWithin(path, home) && !ClimbsUp(path);
+  return OutputFolder{path, inHome ? home : pictures};
 }
 
 OutputFolder ChosenOutputFolder(const std::string& path, const FolderEnvironment& environment) {
-  const std::string absolute = Tidy(path.front() == '/' ? path : environment.currentFolder + "/" + path);
+  const bool relative = path.empty() || path.front() != '/';
+  if (relative && environment.currentFolder.empty())
+    throw OutputFolderError("現在のフォルダが分からないため、フォルダ " + path + " の場所を決められません。");
+  const std::string absolute = Tidy(relative ? environment.currentFolder + "/" + path : path);
   return OutputFolder{absolute, ExistingAncestor(absolute)};
 }
 

@@ -32,12 +32,13 @@ struct FolderEnvironment {
 // The user's Pictures folder followed by "/Tolvane": the XDG Pictures folder
 // from user-dirs.dirs when that entry is absolute (after "$HOME" expansion),
 // else the home folder's "Pictures". Missing folders may be created below the
-// home folder, never the home folder itself. Throws OutputFolderError when
-// there is no home folder.
+// home folder, never the home folder itself; a Pictures folder outside it
+// must exist. Throws OutputFolderError when there is no home folder.
 OutputFolder DefaultOutputFolder(const FolderEnvironment& environment);
 
 // A folder the user named: relative names are taken from the current folder,
-// and any missing part of it may be created.
+// and any missing part of it may be created. Throws OutputFolderError for a
+// relative name when the current folder is gone.
 OutputFolder ChosenOutputFolder(const std::string& path, const FolderEnvironment& environment);
 
 // Creates the missing folders of `folder` below its anchor. Throws

@@ -14,6 +14,7 @@
 #include "app/CliOptions.h"
 #include "app/IconBatch.h"
 #include "app/OutputFolder.h"
+#include "export/IconExport.h"
 #include "export/OutputDirectory.h"
 
 namespace {
@@ -35,6 +36,8 @@ void RequestStop(int signal) { stopSignal.store(signal); }
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = RequestStop;
+  // A status line blocked on a full pipe goes on once the reader reads.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
   // A reader that went away shows as a write error, reported like any other.
@@ -57,7 +60,11 @@ bool ReserveStandardDescriptors() {
   return outputOpen;
 }
 
-void Complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+// Messages may carry paths and arguments; their control characters are
+// escaped so that they cannot drive the terminal.
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, Printable(message).c_str());
+}
 
 // The status lines on standard output; a failure to write them is an error
 // of the command like a failure to write a file.
@@ -67,7 +74,7 @@ class StatusOutput {
 
   void Line(const std::string& path) {
     if (quiet_ || failed_) return;
-    const std::string line = path + " 作成\n";
+    const std::string line = StatusLine(path) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Fail();
   }
   // Pushes the lines out; false once any of them could not be written.

@@ -27,7 +27,7 @@ std::string ExportName(const ExportRequest& request, int size) {
 }
 
 std::string ExportPath(const ExportRequest& request, int size) {
-  return OutputDirectory(request.folder).PathOf(ExportName(request, size));
+  return PathInFolder(request.folder, ExportName(request, size));
 }
 
 void ExportIcons(const ExportRequest& request, const StatusSink& status) {

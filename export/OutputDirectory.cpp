@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <fstream>
 #include <set>
+#include <string>
+#include <variant>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -45,11 +48,15 @@ bool IsOurTemporary(const std::string& entry) {
   return true;
 }
 
+// The process's umask, read without changing it: setting it to read it back
+// would race with files other threads create meanwhile.
 mode_t CurrentUmask() {
   static const mode_t mask = [] {
-    const mode_t value = umask(0);
-    umask(value);
-    return value;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8));
+    return mode_t(022);
   }();
   return mask;
 }
@@ -67,8 +74,10 @@ bool WriteAll(int fd, const Bytes& bytes) {
 
 }  // namespace
 
+// The folder is held by a path handle: writing into it needs no right to
+// list it, only the sweep of stale temporaries does, and it opens its own.
 OutputDirectory::OutputDirectory(std::string path) : path_(std::move(path)) {
-  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd_ = open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     openError_ = errno;
     return;
@@ -81,28 +90,30 @@ OutputDirectory::~OutputDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::string OutputDirectory::PathOf(const std::string& name) const {
-  return path_ == "/" ? "/" + name : path_ + "/" + name;
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
 }
+
+std::string OutputDirectory::PathOf(const std::string& name) const { return PathInFolder(path_, name); }
 
 void OutputDirectory::Fail(const std::string& name, int error) const {
   throw FileWriteError("ファイル " + PathOf(name) + " を作成できません。" + std::strerror(error));
 }
 
 // The permission bits the new file gets: a replaced file keeps its own. A
-// read-only file or a folder in the way is a failure (errno set, returns 0).
-mode_t OutputDirectory::ModeFor(const std::string& name) const {
+// folder in the way or a read-only file is a failure, with its reason.
+std::variant<mode_t, int> OutputDirectory::ModeFor(const std::string& name) const {
   struct stat existing;
   if (fstatat(fd_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) return kNewFileMode & ~CurrentUmask();
-  if (S_ISDIR(existing.st_mode)) {
-    // rename() would replace an empty folder silently and fail on a full one
-    // with a confusing reason; say plainly that a folder stands in the way.
-    errno = EISDIR;
-    return 0;
-  }
+  // rename() would replace an empty folder silently and fail on a full one
+  // with a confusing reason; say plainly that a folder stands in the way.
+  if (S_ISDIR(existing.st_mode)) return EISDIR;
   if (!S_ISREG(existing.st_mode)) return kNewFileMode & ~CurrentUmask();
-  if (faccessat(fd_, name.c_str(), W_OK, AT_EACCESS) != 0) return 0;
-  return existing.st_mode & 0777;
+  // A file nobody may write to is read-only even for the superuser, whom the
+  // access check lets through.
+  if ((existing.st_mode & 0222) == 0) return EACCES;
+  if (faccessat(fd_, name.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return mode_t(existing.st_mode & 0777);
 }
 
 int OutputDirectory::CreateTemporary(const std::string& name, std::string& temporary) const {
@@ -117,37 +128,47 @@ int OutputDirectory::CreateTemporary(const std::string& name, std::string& tempo
 
 void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
   if (fd_ < 0) Fail(name, openError_);
-  const mode_t mode = ModeFor(name);
-  if (mode == 0) Fail(name, errno);
-  StagedFile file{name, {}, -1};
-  file.fd = CreateTemporary(name, file.temporary);
-  if (file.fd < 0) Fail(name, errno);
-  // Write-back starts at once, while the rest of the group is drawn and written.
-  if (!WriteAll(file.fd, bytes) || fchmod(file.fd, mode) != 0 ||
-      sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
-    const int error = errno;
-    close(file.fd);
+  const std::variant<mode_t, int> mode = ModeFor(name);
+  if (const int* error = std::get_if<int>(&mode)) Fail(name, *error);
+  StagedFile file{name, {}};
+  const int fd = CreateTemporary(name, file.temporary);
+  if (fd < 0) Fail(name, errno);
+  const bool written = WriteAll(fd, bytes) && fchmod(fd, std::get<mode_t>(mode)) == 0;
+  const int writeError = errno;
+  // Write-back starts at once, while the rest of the group is drawn and
+  // written; it is only a head start, so only an I/O error counts.
+  const bool started = !written || sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || errno != EIO;
+  const int startError = errno;
+  // The file is closed at once and reopened to be flushed, so a group of any
+  // size holds no descriptors.
+  const bool closed = close(fd) == 0;
+  if (!written || !started || !closed) {
+    const int error = !written ? writeError : !started ? startError : errno;
     unlinkat(fd_, file.temporary.c_str(), 0);
     Fail(name, error);
   }
   staged_.push_back(std::move(file));
 }
 
+// Flushes one staged file to disk; 0 or the reason it failed.
+int OutputDirectory::Flush(const StagedFile& file) const {
+  const int fd = openat(fd_, file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = fsync(fd) == 0 ? 0 : errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// The renames reach the disk with the file system's next journal commit,
+// within seconds; a crash before it leaves the old files, whole.
 void OutputDirectory::Commit(const std::function<void(const std::string& path)>& placed) {
   // Their write-back started when they were staged, so the first fsync's
   // journal commit takes in every file of the group; the others then only
   // confirm their own data, and report their own write-back errors.
   std::size_t durable = 0;
   int syncError = 0;
-  for (; durable < staged_.size(); ++durable) {
-    StagedFile& file = staged_[durable];
-    const bool synced = fsync(file.fd) == 0;
-    syncError = errno;
-    const bool closed = close(file.fd) == 0;
-    if (!closed && synced) syncError = errno;
-    file.fd = -1;
-    if (!synced || !closed) break;
-  }
+  for (; durable < staged_.size(); ++durable)
+    if ((syncError = Flush(staged_[durable])) != 0) break;
   std::size_t placedCount = 0;
   int renameError = 0;
   for (; placedCount < durable; ++placedCount) {
@@ -169,10 +190,7 @@ void OutputDirectory::Commit(const std::function<void(const std::string& path)>&
 }
 
 void OutputDirectory::Drop(std::size_t from) {
-  for (std::size_t i = from; i < staged_.size(); ++i) {
-    if (staged_[i].fd >= 0) close(staged_[i].fd);
-    unlinkat(fd_, staged_[i].temporary.c_str(), 0);
-  }
+  for (std::size_t i = from; i < staged_.size(); ++i) unlinkat(fd_, staged_[i].temporary.c_str(), 0);
   staged_.clear();
 }
 
@@ -186,7 +204,7 @@ void OutputDirectory::RemoveStaleTemporaries() const {
     std::lock_guard lock(mutex);
     if (!swept.insert(path_).second) return;
   }
-  const int listing = dup(fd_);
+  const int listing = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* folder = listing >= 0 ? fdopendir(listing) : nullptr;
   if (!folder) {
     if (listing >= 0) close(listing);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <sys/types.h>
@@ -17,13 +18,17 @@ class FileWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// `name` in `folder`, a folder path without a trailing separator.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // A folder icon files are written into. Files are staged first, each as a
 // hidden temporary file beside its target (".NAME.tolvane-XXXXXX"), then
 // committed together: made durable, then renamed over their targets in the
 // order they were staged. A failure at any point leaves every target either
 // as it was or wholly replaced, never cut short; a symbolic link at a target
-// is replaced, not followed. Temporary files of ours that a killed process
-// left behind are removed once they are a few minutes old.
+// is replaced, not followed, and a read-only file is refused. Temporary files
+// of ours that a killed process left behind are removed once they are a few
+// minutes old.
 class OutputDirectory {
  public:
   // Opens the folder; a folder that cannot be opened makes the first stage()
@@ -56,12 +61,12 @@ class OutputDirectory {
   struct StagedFile {
     std::string name;
     std::string temporary;
-    int fd = -1;
   };
 
   [[noreturn]] void Fail(const std::string& name, int error) const;
   int CreateTemporary(const std::string& name, std::string& temporary) const;
-  mode_t ModeFor(const std::string& name) const;
+  std::variant<mode_t, int> ModeFor(const std::string& name) const;
+  int Flush(const StagedFile& file) const;
   void Drop(std::size_t from);
   void RemoveStaleTemporaries() const;
 

@@ -49,8 +49,10 @@ FcConfig* GlyphConfig() {
     FcConfig* created = FcConfigCreate();
     if (!created || !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kGlyphConfig), FcTrue) ||
         !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue) ||
-        !FcConfigBuildFonts(created))
+        !FcConfigBuildFonts(created)) {
+      if (created) FcConfigDestroy(created);
       throw std::runtime_error("フォントの設定を読み込めません。");
+    }
     return created;
   }();
   return config;

@@ -43,11 +43,13 @@ struct FontFile {
   FcCharSet* charset = nullptr;  // owned by `pattern`
 };
 
-// One thread's fontconfig and FreeType state: the face alias (process-wide), the families of
-// the font stack with their bold faces, fontconfig's fallback order for what the
-// stack lacks, the open faces, and each character's resolved glyph. Matching
-// families and opening large CJK faces take milliseconds, so all of it is kept
-// for the life of the process.
+// The faces glyphs are drawn with, for the thread that draws: the families of
+// the font stack with their bold faces, fontconfig's fallback order for what
+// the stack lacks, the open faces, and each character's resolved glyph.
+// FreeType faces may not be shared between threads, so every drawing thread
+// has a library of its own; the fontconfig configuration they look faces up
+// in is shared. Matching families and opening large CJK faces take
+// milliseconds, so all of it is kept for the life of the thread.
 class FontLibrary {
  public:
   // The calling thread's library.

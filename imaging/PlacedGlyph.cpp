@@ -31,6 +31,7 @@ void PlacedGlyph::MeasureInk() {
     if (first == width_) continue;
     int last = width_ - 1;
     while (!table_.inks[row[last]]) --last;
+    if (!hasInk_) firstInkX_ = left_ + first;
     hasInk_ = true;
     least = std::min(least, left_ + first);
     greatest = std::max(greatest, left_ + last);

@@ -33,6 +33,9 @@ class PlacedGlyph {
   // when none does.
   const GlyphBounds& Ink() const { return ink_; }
   bool HasInk() const { return hasInk_; }
+  // The first pixel, in row order, that differs from the background; only
+  // meaningful when HasInk().
+  int FirstInkX() const { return firstInkX_; }
 
   // The canvas itself: filled with the background, the glyph blended over it.
   void PaintOnto(Bitmap24& canvas) const;
@@ -51,6 +54,7 @@ class PlacedGlyph {
   std::vector<std::uint8_t> coverage_;
   GlyphBounds ink_;
   bool hasInk_ = false;
+  int firstInkX_ = 0;
 };
 
 }  // namespace tolvane

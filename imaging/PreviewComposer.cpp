@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "export/FileNames.h"
 #include "imaging/GlyphRasteriser.h"
@@ -26,12 +28,73 @@ int ShiftLimit(int count, int sourceCount) {
   return std::max(0, (sourceCount + count - 1) / count - 1);
 }
 
-bool AllOf(const Bitmap24& image, TColor color) {
+// The least move along one axis that puts a sampling position on `position`:
+// at most one sampling step less one.
+int ShiftOnto(int position, int count, int sourceCount) {
+  int i = std::min(count - 1, int((std::int64_t(position) * count) / sourceCount) + 1);
+  while (i > 0 && SampleIndex(i, count, sourceCount, 0) > position) --i;
+  return position - SampleIndex(i, count, sourceCount, 0);
+}
+
+struct Shift {
+  int x = 0;
+  int y = 0;
+};
+
+// Samples a square source of `side` pixels, whose pixel (x, y) `fetch` gives
+// as blue, green, red bytes, onto the whole of `target`; true when some
+// sampled pixel is not `background`.
+template <typename Fetch>
+bool SampleSquare(const Fetch& fetch, int side, Bitmap24& target, Shift shift, const std::uint8_t* background) {
+  const int n = target.width();
+  std::vector<int> columns(n), rows(n);
+  for (int i = 0; i < n; ++i) {
+    columns[i] = SampleIndex(i, n, side, shift.x);
+    rows[i] = SampleIndex(i, n, side, shift.y);
+  }
+  bool inked = false;
+  for (int y = 0; y < n; ++y) {
+    std::uint8_t* to = target.row(y);
+    for (int x = 0; x < n; ++x, to += Bitmap24::kBytesPerPixel) {
+      const std::uint8_t* from = fetch(columns[x], rows[y]);
+      std::memcpy(to, from, Bitmap24::kBytesPerPixel);
+      inked = inked || std::memcmp(from, background, Bitmap24::kBytesPerPixel) != 0;
+    }
+  }
+  return inked;
+}
+
+// Point sampling that never leaves a glyph with ink without any: the classic
+// positions first; when they step over every stroke (a hairline thinner than
+// the sampling step), the positions move on together, one source pixel at a
+// time, until they meet one. Where even that misses (a mark much smaller than
+// the step, as a wide margin makes it), the source moves under the positions,
+// by less than a step across and down, so that its first ink pixel is read.
+template <typename Fetch, typename FindFirstInk>
+void ScaleSquare(const Fetch& fetch, int side, const FindFirstInk& findFirstInk, Bitmap24& target,
+                 TColor background) {
+  const std::uint8_t plain[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
+  if (SampleSquare(fetch, side, target, {}, plain)) return;
+  const std::optional<std::pair<int, int>> firstInk = findFirstInk();
+  if (!firstInk) return;
+  const int limit = ShiftLimit(target.width(), side);
+  for (int shift = 1; shift <= limit; ++shift)
+    if (SampleSquare(fetch, side, target, {shift, shift}, plain)) return;
+  SampleSquare(fetch, side, target,
+               {ShiftOnto(firstInk->first, target.width(), side), ShiftOnto(firstInk->second, target.width(), side)},
+               plain);
+}
+
+// The first pixel of `image`, in row order, that is not `color`.
+std::optional<std::pair<int, int>> FirstOther(const Bitmap24& image, TColor color) {
   Bitmap24 plain(image.width(), 1);
   plain.fill(color);
-  for (int y = 0; y < image.height(); ++y)
-    if (std::memcmp(image.row(y), plain.row(0), image.stride()) != 0) return false;
-  return true;
+  for (int y = 0; y < image.height(); ++y) {
+    if (std::memcmp(image.row(y), plain.row(0), image.stride()) == 0) continue;
+    for (int x = 0;; ++x)
+      if (image.pixel(x, y) != color) return std::pair{x, y};
+  }
+  return std::nullopt;
 }
 
 // Copies `content` into the middle of a square of `side` pixels of `background`;
@@ -70,39 +133,21 @@ SourceSquare SquareFor(const PlacedGlyph& glyph, bool center, int marginPercent)
   return SourceSquare{side, ink.Left - square.x0 - offset, ink.Top - square.y0 - offset, ink};
 }
 
-// Samples the view into `target` with every position moved on by `shift`;
-// true when some sampled pixel is not the background.
-bool SampleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& target, int shift) {
-  const int n = target.width();
-  std::vector<int> columns(n), rows(n);
-  for (int i = 0; i < n; ++i) {
-    const int x = SampleIndex(i, n, source.side, shift) + source.dx;
-    const int y = SampleIndex(i, n, source.side, shift) + source.dy;
-    columns[i] = x >= source.clip.Left && x <= source.clip.Right ? x : -1;
-    rows[i] = y >= source.clip.Top && y <= source.clip.Bottom ? y : -1;
-  }
+// The view's pixels, and where its first ink pixel lies, for ScaleSquare.
+void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& target) {
   const std::uint8_t background[3] = {BlueOf(glyph.background()), GreenOf(glyph.background()),
                                       RedOf(glyph.background())};
-  bool inked = false;
-  for (int y = 0; y < n; ++y) {
-    std::uint8_t* to = target.row(y);
-    for (int x = 0; x < n; ++x, to += Bitmap24::kBytesPerPixel) {
-      const std::uint8_t* from =
-          rows[y] >= 0 && columns[x] >= 0 ? glyph.Pixel(columns[x], rows[y]) : background;
-      std::memcpy(to, from, Bitmap24::kBytesPerPixel);
-      inked = inked || std::memcmp(from, background, Bitmap24::kBytesPerPixel) != 0;
-    }
-  }
-  return inked;
-}
-
-// ScaleInto on the view: the classic positions, moved on only when they miss
-// every stroke of a glyph that has ink.
-void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& target) {
-  if (SampleView(glyph, source, target, 0) || !glyph.HasInk()) return;
-  const int limit = ShiftLimit(target.width(), source.side);
-  for (int shift = 1; shift <= limit; ++shift)
-    if (SampleView(glyph, source, target, shift)) return;
+  auto fetch = [&](int x, int y) -> const std::uint8_t* {
+    const int cx = x + source.dx, cy = y + source.dy;
+    const bool inside = cx >= source.clip.Left && cx <= source.clip.Right && cy >= source.clip.Top &&
+                        cy <= source.clip.Bottom;
+    return inside ? glyph.Pixel(cx, cy) : background;
+  };
+  auto firstInk = [&]() -> std::optional<std::pair<int, int>> {
+    if (!glyph.HasInk()) return std::nullopt;
+    return std::pair{glyph.FirstInkX() - source.dx, glyph.Ink().Top - source.dy};
+  };
+  ScaleSquare(fetch, source.side, firstInk, target, glyph.background());
 }
 
 }  // namespace
@@ -126,29 +171,14 @@ int PaddedSide(int content, int marginPercent) {
 }
 
 void SampleInto(const Bitmap24& source, Bitmap24& target, int shift) {
-  std::vector<int> columns(target.width());
-  for (int x = 0; x < target.width(); ++x)
-    columns[x] = SampleIndex(x, target.width(), source.width(), shift);
-  for (int y = 0; y < target.height(); ++y) {
-    const std::uint8_t* from = source.row(SampleIndex(y, target.height(), source.height(), shift));
-    std::uint8_t* to = target.row(y);
-    for (int x = 0; x < target.width(); ++x)
-      std::memcpy(to + x * Bitmap24::kBytesPerPixel, from + columns[x] * Bitmap24::kBytesPerPixel,
-                  Bitmap24::kBytesPerPixel);
-  }
+  const std::uint8_t none[3] = {};
+  SampleSquare([&](int x, int y) { return source.row(y) + x * Bitmap24::kBytesPerPixel; }, source.width(), target,
+               {shift, shift}, none);
 }
 
 void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background) {
-  SampleInto(source, target, 0);
-  if (!AllOf(target, background) || AllOf(source, background)) return;
-  // The classic positions stepped over every stroke of a glyph that has ink
-  // (a hairline thinner than the sampling step): move them on together until
-  // they meet it, so no icon of a drawn character comes out empty.
-  const int limit = ShiftLimit(target.width(), source.width());
-  for (int shift = 1; shift <= limit; ++shift) {
-    SampleInto(source, target, shift);
-    if (!AllOf(target, background)) return;
-  }
+  ScaleSquare([&](int x, int y) { return source.row(y) + x * Bitmap24::kBytesPerPixel; }, source.width(),
+              [&] { return FirstOther(source, background); }, target, background);
 }
 
 std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,

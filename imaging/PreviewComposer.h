@@ -53,14 +53,16 @@ CenteredSquare CenterInk(const GlyphBounds& ink);
 // `marginPercent` of the result's side around it; `content` for no margin.
 int PaddedSide(int content, int marginPercent);
 
-// Point-samples `source` onto the whole of `target`: every target pixel is an
-// exact copy of one source pixel, rows and columns mapped alike. Target index
-// i of N copies source index i * side div N + shift; `shift` stays below one
-// sampling step.
+// Point-samples the square `source` onto the whole of `target`: every target
+// pixel is an exact copy of one source pixel, rows and columns mapped alike.
+// Target index i of N copies source index i * side div N + shift; `shift`
+// stays below one sampling step.
 void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
 
 // SampleInto with no shift, unless that leaves `target` all `background` while
-// `source` has ink: then with the least shift that brings ink into it.
+// `source` has ink: then with the least shift that brings ink into it, and
+// failing that with the source moved under the positions so that its first
+// ink pixel is read.
 void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
 
 // The icons of a drawn canvas, literally: the whole canvas, or with `center`

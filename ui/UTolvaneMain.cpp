@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 #include <exception>
 #include <stdexcept>
 #include <optional>
@@ -34,6 +36,12 @@
 #include "ui/TRadioGroup.h"
 
 namespace {
+
+// The file system's answer for a path as bytes.
+bool IsFolder(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 constexpr int kDesignDotsPerInch = 96;
 constexpr int kPreviewSides[] = {48, 32, 16};
@@ -182,8 +190,7 @@ void TForm1::B_CreateIconClick() {
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),
                                         tolvane::ToBitmap24(im16->Picture())};
-  if (!SavePathProblem.empty() && !QFileInfo(QFile::decodeName(SavePath.c_str())).isDir())
-    throw std::runtime_error(SavePathProblem);
+  if (!SavePathProblem.empty() && !IsFolder(SavePath)) throw std::runtime_error(SavePathProblem);
   tolvane::ExportRequest request;
   request.character = *character;
   request.fileTypeIndex = RG_FileType->ItemIndex();
@@ -198,9 +205,12 @@ void TForm1::B_CreateIconClick() {
 void TForm1::B_OpenPathClick() {
   // Only an existing folder is handed on: for a missing one the desktop's
   // opener would guess at another program, and the window reports nothing.
+  if (!IsFolder(SavePath)) return;
+  // The URL carries the folder's bytes as they are, percent-encoded: a name
+  // that is not UTF-8 would not survive a round trip through text.
+  const QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(SavePath).toPercentEncoding("/"));
   const QString folder = QFile::decodeName(SavePath.c_str());
-  if (!QFileInfo(folder).isDir()) return;
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
+  if (QDesktopServices::openUrl(url)) return;
   // The window shows nothing; whoever started the program learns why.
   const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty()
                              ? QStringLiteral("xdg-open is not installed (package xdg-utils)")

@@ -2,6 +2,7 @@
 what is reported, and that nothing is left half done."""
 import os
 import pathlib
+import resource
 import shutil
 import signal
 import subprocess
@@ -117,6 +118,17 @@ class WhereFilesLand(Scratch):
                 self.assertEqual(outside, [], "nothing is made outside the Pictures folder")
                 subprocess.run(["rm", "-rf", os.path.join(pictures, b"Tolvane")], check=True)
 
+    def test_a_pictures_folder_outside_home_must_exist(self):
+        home = self.folder(b"home")
+        for entry in (b'"' + self.root + b'/unmounted/Pictures"', b'"$HOME/../elsewhere"'):
+            with self.subTest(entry=entry):
+                user_dirs(home, entry)
+                before = listing(self.root)
+                result = run(["23F0"], env=environment(home))
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("フォルダ", result.stderr.decode())
+                self.assertEqual(listing(self.root), before, "nothing is made outside the home folder")
+
     def test_chosen_folders_are_taken_as_given_and_reported_in_full(self):
         cases = [
             (b"out\xff", os.path.join(self.root, b"out\xff")),            # relative, not UTF-8
@@ -127,6 +139,31 @@ class WhereFilesLand(Scratch):
             with self.subTest(given=given):
                 self.check([b"--out", given], environment(self.root), expected)
                 self.check([b"--out=" + given], environment(self.root), expected)
+
+    def test_a_relative_folder_needs_a_current_folder(self):
+        gone = self.folder(b"gone")
+        result = run(["--out", "relative", "23F0"], env=environment(self.root), cwd=gone,
+                     preexec_fn=lambda: os.rmdir(gone))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("現在のフォルダ", result.stderr.decode())
+        self.assertFalse(os.path.exists(b"/relative"))
+
+    @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
+    def test_a_folder_one_may_write_to_but_not_list(self):
+        out = self.folder(b"out")
+        os.chown(out, NOBODY, NOBODY)
+        os.chmod(out, 0o300)
+        result = self.run_as_nobody(["--out", out, "23F0"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        os.chmod(out, 0o755)
+        self.assertEqual(sorted(os.listdir(out)), [b"23F0_16.png", b"23F0_32.png", b"23F0_48.png"])
+
+    def test_many_files_a_group_under_a_low_descriptor_limit(self):
+        out = self.folder(b"out")
+        low = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+        result = run(["-q", "--out", out, "--sizes", "16,24,32,48,64,128,256", "2100-21FF"], preexec_fn=low)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(len(os.listdir(out)), 256 * 7)
 
     def test_a_folder_name_near_the_length_limit_works(self):
         # 4,080 bytes: the files' own paths just fit; a temporary name beside
@@ -189,6 +226,22 @@ class Failures(Scratch):
         self.assertEqual(temporaries(out), [])
         self.assertNotIn(b"2603_16.png", os.listdir(out))
 
+    def test_a_file_nobody_may_write_is_read_only_for_everyone(self):
+        out = self.folder(b"out")
+        readonly = os.path.join(out, b"23F0_32.png")
+        pathlib.Path(readonly.decode()).write_bytes(b"keep")
+        os.chmod(readonly, 0o444)
+        result = run(["--out", out, "23F0"])
+        self.expect_failure(result, f"ファイル {readonly.decode()} を作成できません。Permission denied")
+        self.assertEqual(pathlib.Path(readonly.decode()).read_bytes(), b"keep")
+        self.assertEqual(sorted(os.listdir(out)), [b"23F0_32.png", b"23F0_48.png"])
+
+    def test_control_characters_in_a_message_are_escaped(self):
+        result = run(["--out", b"/proc/\x1b[2Jx", "23F0"])
+        self.assertEqual(result.returncode, 1)
+        self.assertNotIn(b"\x1b", result.stderr)
+        self.assertIn(b"\\x1B[2Jx", result.stderr)
+
     def test_replaced_files_keep_their_permission_bits(self):
         out = self.folder(b"out")
         for name, mode in ((b"23F0_48.png", 0o600), (b"23F0_32.png", 0o660), (b"23F0_16.png", 0o640)):
@@ -250,6 +303,25 @@ class Interruption(Scratch):
                 self.assertLess(len(reported), 3 * 3719, "the batch stopped early")
                 self.assertEqual(len(reported) % 3, 0, "characters are finished, not cut")
                 self.assertEqual(temporaries(out), [])
+
+
+class BlockedInterruption(Scratch):
+    def test_a_signal_while_the_status_lines_wait_on_a_full_pipe(self):
+        out = self.folder(b"out")
+        process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        # Nobody reads: the pipe fills and a status line blocks in write.
+        deadline = time.time() + 30
+        while time.time() < deadline and len(os.listdir(out)) < 2000:
+            time.sleep(0.05)
+        time.sleep(0.2)
+        process.send_signal(signal.SIGINT)
+        lines = process.stdout.read().splitlines()
+        errors = process.stderr.read()
+        self.assertEqual(process.wait(timeout=60), 130, errors)
+        reported = sorted(os.path.basename(line.split(b" ")[0]) for line in lines)
+        self.assertEqual(reported, sorted(os.listdir(out)))
+        self.assertEqual(temporaries(out), [])
 
 
 if __name__ == "__main__":

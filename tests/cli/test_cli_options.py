@@ -132,12 +132,20 @@ class Sizes(unittest.TestCase):
             self.assertEqual(len(listed.splitlines()), len(sizes))
             self.assertIn("--width=256", listed)
 
-    def test_the_default_files_keep_their_bytes(self):
-        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
-            run(["--out", a, "--format", "ico", "23F0"])
-            run(["--out", b, "--format", "ico", "--sizes", "48,32,16", "--margin", "0", "23F0"])
-            for name in os.listdir(a):
-                self.assertEqual(read(os.path.join(a, name)), read(os.path.join(b, name)))
+    def test_the_default_icons_keep_their_single_image_layout(self):
+        # The three default files keep the layout they always had: one image,
+        # its depth in the entry's colour-count and reserved bytes; the
+        # multi-size file uses the standard entries instead.
+        with tempfile.TemporaryDirectory() as out:
+            run(["--out", out, "--format", "ico", "--sizes", "48,32,16", "--margin", "0", "23F0"])
+            run(["--out", out, "--multi-ico", "--sizes", "48,16", "2603"])
+            single = read(os.path.join(out, "23F0_48.ico"))
+            self.assertEqual(single[:14].hex(" "), "00 00 01 00 01 00 30 30 20 00 00 00 00 00")
+            self.assertEqual(len(single), 9662)
+            multi = read(os.path.join(out, "2603.ico"))
+            self.assertEqual(multi[:6].hex(" "), "00 00 01 00 02 00")
+            self.assertEqual(multi[6:14].hex(" "), "30 30 00 00 01 00 20 00")
+            self.assertEqual(multi[22:30].hex(" "), "10 10 00 00 01 00 20 00")
 
 
 class Margin(unittest.TestCase):

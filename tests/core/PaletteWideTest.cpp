@@ -45,11 +45,12 @@ class EveryCharacter : public ::testing::TestWithParam<bool> {};
 
 // Ink lost off the canvas shows as drawn coverage short of the glyph's own; a
 // glyph larger than the canvas must come out scaled to fit, whole. No preview
-// of a character with ink may be blank, centred or not.
+// of a character with ink may be blank, centred or not. The previews the
+// program makes without painting a canvas must be those of the painted one.
 TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
   const bool bold = GetParam();
   const int height = GlyphPixelHeight(kCanvasSide, bold);
-  std::vector<std::string> cut, blank;
+  std::vector<std::string> cut, blank, differ;
   int checked = 0;
   ForEachPaletteCharacter([&](char32_t c) {
     if (!IsAssignedSymbol(c)) return;
@@ -63,7 +64,12 @@ TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
     if (!IsWhole(drawn)) cut.push_back(Hex(c) + "(" + std::to_string(int(100 * (1 - drawn))) + "% lost)");
 
     for (bool center : {false, true}) {
-      const auto images = ScaleCanvas(canvas, ink, kWhite, center, kIconSizes);
+      PreviewOptions options;
+      options.character = char16_t(c);
+      options.bold = bold;
+      options.center = center;
+      const std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes);
+      if (images != ScaleCanvas(canvas, ink, kWhite, center, kIconSizes)) differ.push_back(Hex(c));
       for (const Bitmap24& image : images)
         if (AllBackground(image))
           blank.push_back(Hex(c) + (center ? "c" : "u") + std::to_string(image.width()));
@@ -72,10 +78,77 @@ TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
   EXPECT_GT(checked, 3600);
   EXPECT_TRUE(cut.empty()) << cut.size() << " characters lose ink: " << FirstOf(cut);
   EXPECT_TRUE(blank.empty()) << blank.size() << " blank icons (c centred, u uncentred): " << FirstOf(blank);
+  EXPECT_TRUE(differ.empty()) << differ.size() << " differ from the painted canvas: " << FirstOf(differ);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, EveryCharacter, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Bold" : "Regular"; });
+
+// The other choices over a sample of the palette: colours (the key as the
+// background and as the glyph colour, an opaque background equal to the key,
+// a glyph colour equal to the background), margins and every size. The icons
+// must be those of the painted canvas, and none of a glyph with ink blank.
+TEST(EveryCharacter, OtherChoicesMatchThePaintedCanvas) {
+  const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+  const struct {
+    TColor fore, back;
+    bool transparent;
+  } colours[] = {{0x000000, 0xFFFFFF, false}, {0x6420C8, 0xFFFFFF, true}, {kTransColor, 0x336699, false},
+                 {0xFFFFFF, kTransColor, false}, {0x123456, 0x123456, false}};
+  std::vector<std::string> differ, blank;
+  int index = 0;
+  ForEachPaletteCharacter([&](char32_t c) {
+    if (index++ % 97 != 0) return;
+    for (const auto& colour : colours)
+      for (bool bold : {false, true})
+        for (bool center : {false, true})
+          for (int margin : {0, 13, 40}) {
+            PreviewOptions options;
+            options.character = char16_t(c);
+            options.glyphColor = colour.fore;
+            options.chosenBackground = colour.back;
+            options.transparent = colour.transparent;
+            options.bold = bold;
+            options.center = center;
+            options.marginPercent = margin;
+            const TColor background = ResolveBackground(options);
+            Bitmap24 canvas(kCanvasSide, kCanvasSide);
+            GlyphBounds ink;
+            RenderGlyph(canvas, char16_t(c), ink, colour.fore, background, bold);
+            const std::vector<Bitmap24> images = ComposeIcons(options, sizes);
+            if (images != ScaleCanvas(canvas, ink, background, center, sizes, margin)) differ.push_back(Hex(c));
+            const bool inked = ScanInk(canvas, background) != GlyphBounds{0, 0, 511, 511} ||
+                               canvas.pixel(0, 0) != background;
+            for (const Bitmap24& image : images) {
+              bool plain = true;
+              for (int y = 0; y < image.height() && plain; ++y)
+                for (int x = 0; x < image.width() && plain; ++x) plain = image.pixel(x, y) == background;
+              if (inked && plain) blank.push_back(Hex(c) + "/" + std::to_string(image.width()));
+            }
+          }
+  });
+  EXPECT_TRUE(differ.empty()) << differ.size() << " differ: " << FirstOf(differ);
+  EXPECT_TRUE(blank.empty()) << blank.size() << " blank: " << FirstOf(blank);
+}
+
+// The widest margin around an uncentred glyph leaves a few source pixels to
+// an icon pixel: small marks still show in every character's small icons.
+TEST(EveryCharacter, NoBlankIconWithTheWidestMargin) {
+  const std::vector<int> sizes = {16, 24, 32};
+  std::vector<std::string> blank;
+  for (bool bold : {false, true})
+    ForEachPaletteCharacter([&](char32_t c) {
+      if (!IsAssignedSymbol(c) || FontLibrary::instance().resolve(c, bold).source == GlyphSource::kBlank) return;
+      PreviewOptions options;
+      options.character = char16_t(c);
+      options.bold = bold;
+      options.center = false;
+      options.marginPercent = kMaxMarginPercent;
+      for (const Bitmap24& image : ComposeIcons(options, sizes))
+        if (AllBackground(image)) blank.push_back(Hex(c) + "/" + std::to_string(image.width()));
+    });
+  EXPECT_TRUE(blank.empty()) << blank.size() << " blank: " << FirstOf(blank);
+}
 
 TEST(FontStack, BoldComesFromTheFamilyOfTheRegularGlyph) {
   std::vector<std::string> switched;

@@ -8,6 +8,21 @@ import unittest
 CLI = os.environ["TOLVANE_CLI"]
 
 
+def read_terminal(leader):
+    """Everything written to a terminal whose other end is closed."""
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(leader, 65536)
+        except OSError:  # the other end is gone
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(leader)
+    return shown
+
+
 def run(args, env=None, stderr=subprocess.PIPE):
     return subprocess.run([CLI, *args], stdout=subprocess.PIPE, stderr=stderr, env=env, text=True)
 
@@ -81,8 +96,7 @@ class Writing(unittest.TestCase):
             leader, follower = pty.openpty()
             result = run(["--out", out, "2100-2110"], stderr=follower)
             os.close(follower)
-            shown = os.read(leader, 65536).decode()
-            os.close(leader)
+            shown = read_terminal(leader).decode()
             self.assertEqual(result.returncode, 0)
             self.assertIn("17/17", shown)
 
@@ -91,16 +105,7 @@ class Writing(unittest.TestCase):
             leader, follower = pty.openpty()
             result = subprocess.run([CLI, "--out", out, "2100-2110"], stdout=follower, stderr=follower)
             os.close(follower)
-            shown = b""
-            while True:
-                try:
-                    chunk = os.read(leader, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                shown += chunk
-            os.close(leader)
+            shown = read_terminal(leader)
             self.assertEqual(result.returncode, 0)
             lines = shown.decode().splitlines()
             self.assertEqual(len(lines), 17 * 3)

@@ -187,7 +187,10 @@ std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies
   FcResult result = FcResultNoMatch;
   FcFontSet* sorted = FcFontSort(GlyphConfig(), request, FcFalse, nullptr, &result);
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
-    FontFile font = ToFontFile(FcFontRenderPrepare(GlyphConfig(), request, sorted->fonts[i]));
+    // The sorted patterns name the file and the characters already; preparing
+    // each for rendering would cost milliseconds for the few ever used.
+    FcPatternReference(sorted->fonts[i]);
+    FontFile font = ToFontFile(sorted->fonts[i]);
     if (font.file.empty()) continue;
     auto family = std::make_unique<Family>();
     family->name = FirstFamilyName(font);
@@ -266,6 +269,9 @@ FontLibrary::Resolution FontLibrary::resolveRegularUncached(char32_t character) 
   for (std::string_view name : order)
     if (Family* family = stackFamily(name))
       if (Resolution found = drawnBy(*family); found.family) return found;
+  // A character the stack's faces know but draw empty is a blank one (braille
+  // blank, the Hangul filler): no need to probe every other installed face.
+  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank}, nullptr};
   for (auto& family : fallbackFamilies())
     if (Resolution found = drawnBy(*family); found.family) return found;
 

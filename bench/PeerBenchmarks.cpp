@@ -107,17 +107,27 @@ void BM_OneSetAgainstFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_OneSetAgainstFloor)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double PillowPerCharacter(const std::string& font, bool durable) {
+  const fs::path folder = FreshFolder("tolvane-bench-pillow");
+  std::vector<std::string> command = {TOLVANE_PYTHON, TOLVANE_PILLOW_SCRIPT};
+  if (durable) command.push_back("--durable");
+  command.insert(command.end(), {font, folder.string(), kPillowFirst, std::to_string(kPillowCount)});
+  std::string perCharacter;
+  Run(command, &perCharacter);
+  return std::stod(perCharacter);
+}
+
+// Pillow both as a plain script writes (files left to the page cache) and
+// flushing each file, as the command does.
 void BM_BatchAgainstPillow(benchmark::State& state) {
   const std::string font = PrimaryFontFile();
-  double ours = 0, pillow = 0;
+  double ours = 0, plain = 0, durable = 0;
   for (auto _ : state) {
-    const fs::path a = FreshFolder("tolvane-bench-batch"), b = FreshFolder("tolvane-bench-pillow");
+    const fs::path folder = FreshFolder("tolvane-bench-batch");
     try {
-      ours += Run({TOLVANE_CLI_PATH, "-q", "--out", a.string(), "2100-33FF"}) / tolvane::kSymbolCount;
-      std::string perCharacter;
-      Run({TOLVANE_PYTHON, TOLVANE_PILLOW_SCRIPT, font, b.string(), kPillowFirst, std::to_string(kPillowCount)},
-          &perCharacter);
-      pillow += std::stod(perCharacter);
+      ours += Run({TOLVANE_CLI_PATH, "-q", "--out", folder.string(), "2100-33FF"}) / tolvane::kSymbolCount;
+      plain += PillowPerCharacter(font, false);
+      durable += PillowPerCharacter(font, true);
     } catch (const std::exception& error) {
       state.SkipWithError(error.what());
       return;
@@ -125,8 +135,10 @@ void BM_BatchAgainstPillow(benchmark::State& state) {
   }
   const double n = double(state.iterations());
   state.counters["tolvane_ms_per_char"] = 1000 * ours / n;
-  state.counters["pillow_ms_per_char"] = 1000 * pillow / n;
-  state.counters["times_faster"] = pillow / ours;  // target: at least 20
+  state.counters["pillow_ms_per_char"] = 1000 * plain / n;
+  state.counters["pillow_durable_ms_per_char"] = 1000 * durable / n;
+  state.counters["times_faster"] = plain / ours;  // target: at least 20
+  state.counters["times_faster_durable"] = durable / ours;
 }
 BENCHMARK(BM_BatchAgainstPillow)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -93,7 +93,7 @@ z_stream& FreshDeflateStream() {
 // output buffer fills and one more for what is left at the end.
 class IdatStream {
  public:
-  explicit IdatStream(ByteWriter& out) : out_(out), buffer_(kMaxIdatSize), z_(FreshDeflateStream()) {
+  explicit IdatStream(ByteWriter& out) : out_(out), buffer_(OutputBuffer()), z_(FreshDeflateStream()) {
     resetBuffer();
   }
 
@@ -124,8 +124,16 @@ class IdatStream {
     }
   }
 
+  // zlib's output lands here before it goes into an IDAT chunk; one buffer a
+  // thread, kept, since clearing 64 KiB for each small icon costs more than
+  // compressing it.
+  static Bytes& OutputBuffer() {
+    thread_local Bytes buffer(kMaxIdatSize);
+    return buffer;
+  }
+
   ByteWriter& out_;
-  Bytes buffer_;
+  Bytes& buffer_;
   z_stream& z_;
 };
 

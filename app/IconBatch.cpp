@@ -22,7 +22,7 @@ namespace {
 // hundred small files instead of one each.
 constexpr std::size_t kGroupCharacters = 256;
 // How far the drawing threads may run ahead of the writing.
-constexpr std::size_t kRenderAhead = 2 * kGroupCharacters;
+constexpr std::size_t kRenderAhead = kGroupCharacters;
 constexpr unsigned kMaxRenderThreads = 4;
 
 // Draws characters on worker threads, each with its own fonts, and hands the

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <sys/stat.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -735,6 +737,41 @@ class WindowTest : public QObject {
     QCOMPARE(error->text, "ファイル " + savePath() + "/23F0_48.png を作成できません。Permission denied");
     QVERIFY(statusLines().isEmpty());
     QVERIFY(QDir(savePath()).isEmpty());
+  }
+
+  // The folder as the file system names it, bytes that are not UTF-8
+  // included, and the reason at the first export when there is no home.
+  void homeFoldersAsBytes_data() {
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("not UTF-8") << QByteArray("/home-\xff\xfe") << true << QString();
+    QTest::newRow("missing") << QByteArray("/gone") << false << QString("ホームフォルダ");
+  }
+  void homeFoldersAsBytes() {
+    QFETCH(QByteArray, home);
+    QFETCH(bool, exists);
+    QFETCH(QString, error);
+    const QByteArray original = qgetenv("HOME");
+    const QByteArray path = original + home;
+    if (exists) QVERIFY(::mkdir(path.constData(), 0700) == 0);
+    qputenv("HOME", path);
+    TForm1 window;
+    qputenv("HOME", original);
+    const auto box = AnswerNextMessageBox();
+    QTest::mouseClick(Find<QAbstractButton>(window, "B_CreateIcon"), Qt::LeftButton);
+    const QByteArray folder = path + "/Pictures/Tolvane";
+    struct stat status;
+    if (error.isEmpty()) {
+      QVERIFY(!box->shown);
+      for (const char* name : {"/23F0_48.png", "/23F0_32.png", "/23F0_16.png"})
+        QVERIFY2(::stat((folder + name).constData(), &status) == 0, name);
+      QCOMPARE(Text(window, "E_SavePath"), QFile::decodeName(folder));
+    } else {
+      QVERIFY(box->shown);
+      QVERIFY2(box->text.contains(error), qPrintable(box->text));
+      QVERIFY(::stat(path.constData(), &status) != 0);
+    }
   }
 
   void doubleDensityDoublesPreviewsAndPalette() {

@@ -312,7 +312,7 @@ class BlockedInterruption(Scratch):
                                    stderr=subprocess.PIPE)
         # Nobody reads: the pipe fills and a status line blocks in write.
         deadline = time.time() + 30
-        while time.time() < deadline and len(os.listdir(out)) < 2000:
+        while time.time() < deadline and len(os.listdir(out)) < 1000:
             time.sleep(0.05)
         time.sleep(0.2)
         process.send_signal(signal.SIGINT)

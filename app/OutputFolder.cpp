@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "export/OutputDirectory.h"
 
 namespace tolvane {
 namespace {
@@ -38,9 +39,6 @@ std::string Tidy(const std::string& absolute) {
   return result.empty() ? "/" : result;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
 
 // The value of a user-dirs.dirs entry: a double-quoted shell word whose
 // backslashes escape the next byte.
@@ -82,7 +80,7 @@ std::optional<std::string> XdgPicturesFolder(const std::string& configFile, cons
 std::string ConfigFolder(const FolderEnvironment& environment, const std::string& home) {
   if (environment.configHome && !environment.configHome->empty() && environment.configHome->front() == '/')
     return *environment.configHome;
-  return Join(home, ".config");
+  return PathInFolder(home, ".config");
 }
 
 std::string UsableHome(const FolderEnvironment& environment) {
@@ -118,8 +116,11 @@ FolderEnvironment FolderEnvironment::FromProcess() {
   FolderEnvironment environment;
   if (const char* home = std::getenv("HOME")) environment.home = home;
   if (const char* config = std::getenv("XDG_CONFIG_HOME")) environment.configHome = config;
-  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
-    environment.accountHome = account->pw_dir;
+  // The account database may sit behind a network service: asked only when
+  // $HOME does not say.
+  if (!environment.home || environment.home->empty())
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+      environment.accountHome = account->pw_dir;
   std::vector<char> buffer(4096);
   const char* current = nullptr;
   while (!(current = getcwd(buffer.data(), buffer.size())) && errno == ERANGE) buffer.resize(buffer.size() * 2);
@@ -130,9 +131,9 @@ FolderEnvironment FolderEnvironment::FromProcess() {
 OutputFolder DefaultOutputFolder(const FolderEnvironment& environment) {
   const std::string home = UsableHome(environment);
   const std::string pictures =
-      XdgPicturesFolder(Join(ConfigFolder(environment, home), "user-dirs.dirs"), home)
-          .value_or(Join(home, "Pictures"));
-  const std::string path = Join(pictures, kFolderName);
+      XdgPicturesFolder(PathInFolder(ConfigFolder(environment, home), "user-dirs.dirs"), home)
+          .value_or(PathInFolder(home, "Pictures"));
+  const std::string path = PathInFolder(pictures, kFolderName);
   // Below the home folder a missing Pictures folder is made too (new accounts
   // often lack one). A Pictures folder elsewhere must exist: it may be the
   // mount point of a drive that is not there, which must stay empty.

@@ -43,7 +43,6 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-constexpr int kDesignDotsPerInch = 96;
 constexpr int kPreviewSides[] = {48, 32, 16};
 constexpr int kPaletteFontPixels = 40;
 constexpr int kPaletteButtonSide = 54;

@@ -23,6 +23,9 @@ namespace tolvane {
 class SymbolSearchBox;
 }
 
+// The screen density the form's positions and sizes are given for.
+inline constexpr int kDesignDotsPerInch = 96;
+
 // The one window: the symbol palette on the left, the options, previews,
 // output folder, create button and status log on the right. Every option lives
 // in its control and is read afresh by each refresh and each export.

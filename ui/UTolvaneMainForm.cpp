@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "imaging/FontStack.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -23,8 +24,6 @@ constexpr int kClientHeight = 528;
 constexpr int kPaletteWidth = 292;
 constexpr int kWindowFontPixels = 16;
 constexpr int kNoticeFontPixels = 12;
-constexpr const char* kWindowFaceName = "ＭＳ ゴシック";
-constexpr double kDesignDotsPerInch = 96.0;
 
 template <typename Widget>
 Widget* Make(QWidget* parent, const char* name, QRect place) {
@@ -49,7 +48,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect place, const QS
 }
 
 QFont WindowFont(int pixels) {
-  QFont font(kWindowFaceName);
+  QFont font(tolvane::kWindowFaceName);
   font.setPixelSize(pixels);
   return font;
 }
@@ -153,7 +152,7 @@ void TForm1::BuildForm() {
 // only larger. Below 96 it keeps its designed size: the previews never
 // shrink, and a smaller form would put them over their labels.
 void TForm1::ScaleForm(int dotsPerInch) {
-  const double factor = std::max(1.0, dotsPerInch / kDesignDotsPerInch);
+  const double factor = std::max(1.0, dotsPerInch / double(kDesignDotsPerInch));
   if (factor == 1.0) return;
   SetFonts(factor);
   CategoryButtons1->setFixedWidth(qRound(kPaletteWidth * factor));

@@ -22,10 +22,10 @@ using testing::IsWhole;
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhite = 0xFFFFFF;
 
-bool AllBackground(const Bitmap24& image) {
+bool AllBackground(const Bitmap24& image, TColor background = kWhite) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != kWhite) return false;
+      if (image.pixel(x, y) != background) return false;
   return true;
 }
 
@@ -120,10 +120,8 @@ TEST(EveryCharacter, OtherChoicesMatchThePaintedCanvas) {
             const bool inked = ScanInk(canvas, background) != GlyphBounds{0, 0, 511, 511} ||
                                canvas.pixel(0, 0) != background;
             for (const Bitmap24& image : images) {
-              bool plain = true;
-              for (int y = 0; y < image.height() && plain; ++y)
-                for (int x = 0; x < image.width() && plain; ++x) plain = image.pixel(x, y) == background;
-              if (inked && plain) blank.push_back(Hex(c) + "/" + std::to_string(image.width()));
+              if (inked && AllBackground(image, background))
+                blank.push_back(Hex(c) + "/" + std::to_string(image.width()));
             }
           }
   });

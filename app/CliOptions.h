@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "app/CliMessages.h"
+#include "export/FileFormat.h"
 #include "imaging/Color.h"
 
 namespace tolvane {
 
 struct CliOptions {
-  int fileTypeIndex = 2;  // png
+  FileFormat format = FileFormat::kPng;
   TColor glyphColor = 0x000000;
   TColor background = 0xFFFFFF;
   bool transparent = false;

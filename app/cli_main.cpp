@@ -126,10 +126,10 @@ class ProgressBar {
 
 IconRecipe RecipeFor(const CliOptions& options) {
   IconRecipe recipe;
-  recipe.look.fileTypeIndex = options.fileTypeIndex;
+  recipe.format = options.format;
   recipe.look.glyphColor = options.glyphColor;
   recipe.look.chosenBackground = options.background;
-  recipe.look.transparent = options.transparent;
+  recipe.look.transparent = options.transparent && TraitsOf(options.format).keepsTransparency;
   recipe.look.center = options.center;
   recipe.look.bold = options.bold;
   recipe.look.marginPercent = options.marginPercent;

@@ -23,7 +23,7 @@ Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
 }
 
 std::string ExportName(const ExportRequest& request, int size) {
-  return SizedName(FileStem(request.character), size, FileExtension(FormatForTypeIndex(request.fileTypeIndex)));
+  return IconFileName(request.character, size, request.format);
 }
 
 std::string ExportPath(const ExportRequest& request, int size) {
@@ -31,7 +31,7 @@ std::string ExportPath(const ExportRequest& request, int size) {
 }
 
 void ExportIcons(const ExportRequest& request, const StatusSink& status) {
-  const FileFormat format = FormatForTypeIndex(request.fileTypeIndex);
+  const FileFormat format = request.format;
   // Bitmap files are logged only once all three stand; the others one by one.
   const bool reportAtEnd = format == FileFormat::kBitmap;
   std::vector<std::string> written;

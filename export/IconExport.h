@@ -13,7 +13,7 @@ namespace tolvane {
 // What one press of the create button writes.
 struct ExportRequest {
   char16_t character = 0;
-  int fileTypeIndex = 2;                       // 0 icon, 1 bitmap, any other PNG
+  FileFormat format = FileFormat::kPng;
   std::array<const Bitmap24*, 3> previews{};  // 48, 32 and 16 pixels, as they stand
   std::string folder;                          // no trailing separator
   TColor transparencyKey = kTransColor;

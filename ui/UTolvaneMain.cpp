@@ -47,7 +47,6 @@ constexpr int kPreviewSides[] = {48, 32, 16};
 constexpr int kPaletteFontPixels = 40;
 constexpr int kPaletteButtonSide = 54;
 constexpr int kDefaultCategory = 47;  // the block of U+23F0
-constexpr int kBitmapTypeIndex = 1;
 
 int ScreenDotsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -59,6 +58,15 @@ std::optional<char16_t> CurrentCharacter(const TCategoryButtons& palette) {
   const TButtonItem* item = palette.SelectedButton();
   if (!item || item->Caption.isEmpty()) return std::nullopt;
   return char16_t(item->Caption.at(0).unicode());
+}
+
+// The format the file-type choice stands for: its items are the formats'
+// extensions, in the order of the formats' table.
+tolvane::FileFormat ChosenFormat(const TRadioGroup& choice) {
+  const auto formats = tolvane::FileFormats();
+  const int index = choice.ItemIndex();
+  return index >= 0 && std::size_t(index) < formats.size() ? formats[std::size_t(index)].format
+                                                           : tolvane::FileFormat::kPng;
 }
 
 }  // namespace
@@ -149,10 +157,10 @@ void TForm1::UpdatePreview() {
   if (!character) return;
   tolvane::PreviewOptions options;
   options.character = *character;
-  options.fileTypeIndex = RG_FileType->ItemIndex();
+  const tolvane::FileFormat format = ChosenFormat(*RG_FileType);
   options.glyphColor = tolvane::ToTColor(cl_fore->Selected());
   options.chosenBackground = tolvane::ToTColor(cl_back->Selected());
-  options.transparent = cb_back->isChecked();
+  options.transparent = cb_back->isChecked() && tolvane::TraitsOf(format).keepsTransparency;
   options.center = cb_center->isChecked();
   options.bold = cb_bold->isChecked();
   const tolvane::Preview preview = tolvane::ComposePreview(options);
@@ -160,7 +168,7 @@ void TForm1::UpdatePreview() {
   QLabel* const labels[] = {l48, l32, l16};
   TImage* const images[] = {im48, im32, im16};
   for (int i = 0; i < 3; ++i) {
-    labels[i]->setText(QString::fromStdString(preview.labels[i]));
+    labels[i]->setText(QString::fromStdString(tolvane::IconFileName(*character, kPreviewSides[i], format)));
     labels[i]->adjustSize();
     images[i]->SetPicture(tolvane::ToQImage(preview.images[i]));
   }
@@ -179,7 +187,7 @@ void TForm1::cb_centerClick() { UpdatePreview(); }
 void TForm1::cb_boldClick() { UpdatePreview(); }
 
 void TForm1::RG_FileTypeClick() {
-  cb_back->setEnabled(RG_FileType->ItemIndex() != kBitmapTypeIndex);
+  cb_back->setEnabled(tolvane::TraitsOf(ChosenFormat(*RG_FileType)).keepsTransparency);
   UpdatePreview();
 }
 
@@ -192,7 +200,7 @@ void TForm1::B_CreateIconClick() {
   if (!SavePathProblem.empty() && !IsFolder(SavePath)) throw std::runtime_error(SavePathProblem);
   tolvane::ExportRequest request;
   request.character = *character;
-  request.fileTypeIndex = RG_FileType->ItemIndex();
+  request.format = ChosenFormat(*RG_FileType);
   request.previews = {&previews[0], &previews[1], &previews[2]};
   request.folder = SavePath;
   request.transparencyKey = TransColor;

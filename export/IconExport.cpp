@@ -11,8 +11,6 @@
 
 namespace tolvane {
 
-std::string StatusLine(const std::string& path) { return path + " 作成"; }
-
 Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
   switch (format) {
     case FileFormat::kIcon: return EncodeIco(ApplyTransparencyKey(preview, key));
@@ -39,7 +37,7 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
     if (reportAtEnd)
       written.push_back(path);
     else
-      status(StatusLine(path));
+      status(path);
   };
   OutputDirectory folder(request.folder);
   try {
@@ -53,7 +51,7 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
   }
   folder.Commit(placed);
   if (written.size() == kIconSizes.size())
-    for (const std::string& path : written) status(StatusLine(path));
+    for (const std::string& path : written) status(path);
 }
 
 }  // namespace tolvane

@@ -6,11 +6,11 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PaletteWideTest.cpp
 )
-target_link_libraries(core_tests PRIVATE tolvane_core GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE tolvane_export GTest::gtest_main)
 include(GoogleTest)
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
 
 # Qt's image readers as one more independent decoder.
 add_executable(qt_readers_tests ${CMAKE_CURRENT_LIST_DIR}/core/QtReadersTest.cpp)
-target_link_libraries(qt_readers_tests PRIVATE tolvane_core Qt6::Gui GTest::gtest)
+target_link_libraries(qt_readers_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(qt_readers_tests DISCOVERY_TIMEOUT 60)

@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <optional>
 
-#include "app/OutputFolder.h"
+#include "export/OutputFolder.h"
 #include "export/FileNames.h"
 #include "export/IconExport.h"
 #include "imaging/PreviewComposer.h"
@@ -34,6 +34,7 @@
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
 #include "ui/TRadioGroup.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 
@@ -83,8 +84,10 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::Guarded(const std::function<void()>& body) {
   try {
     body();
+  } catch (const tolvane::Failure& failure) {
+    ShowError(tolvane::FailureText(failure));
   } catch (const std::exception& error) {
-    ShowError(QString::fromStdString(error.what()));
+    ShowError(tolvane::UnexpectedErrorText(error.what()));
   }
 }
 
@@ -119,7 +122,7 @@ void TForm1::FixSavePath() {
     SavePath = folder.path;
     tolvane::CreateOutputFolder(folder);
   } catch (const tolvane::OutputFolderError& error) {
-    SavePathProblem = error.what();
+    SavePathProblem = error;
   }
   E_SavePath->setText(QFile::decodeName(SavePath.c_str()));
 }
@@ -197,15 +200,15 @@ void TForm1::B_CreateIconClick() {
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),
                                         tolvane::ToBitmap24(im16->Picture())};
-  if (!SavePathProblem.empty() && !IsFolder(SavePath)) throw std::runtime_error(SavePathProblem);
+  if (SavePathProblem && !IsFolder(SavePath)) throw *SavePathProblem;
   tolvane::ExportRequest request;
   request.character = *character;
   request.format = ChosenFormat(*RG_FileType);
   request.previews = {&previews[0], &previews[1], &previews[2]};
   request.folder = SavePath;
   request.transparencyKey = TransColor;
-  tolvane::ExportIcons(request, [this](const std::string& line) {
-    M_Status->appendPlainText(QString::fromStdString(line));
+  tolvane::ExportIcons(request, [this](const std::string& path) {
+    M_Status->appendPlainText(tolvane::StatusLine(path));
   });
 }
 
@@ -219,8 +222,7 @@ void TForm1::B_OpenPathClick() {
   const QString folder = QFile::decodeName(SavePath.c_str());
   if (QDesktopServices::openUrl(url)) return;
   // The window shows nothing; whoever started the program learns why.
-  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty()
-                             ? QStringLiteral("xdg-open is not installed (package xdg-utils)")
-                             : QStringLiteral("the desktop has no program for folders");
+  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText()
+                                                                              : tolvane::NoFolderProgramText();
   qWarning().noquote() << "tolvane: cannot open" << folder + ":" << reason;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,16 +42,16 @@ class ExportTest : public ::testing::Test {
     return request;
   }
 
-  // Exports and records each status line together with the files that stood
-  // at that moment.
+  // Exports and records each reported path together with the files that stood
+  // at that moment; a failure as "<path>: <reason>".
   std::vector<std::string> Export(FileFormat format, const fs::path& folder, std::string* error = nullptr) {
     std::vector<std::string> lines;
     try {
-      ExportIcons(Request(format, folder), [&](const std::string& line) {
-        lines.push_back(line + " |" + std::to_string(PlacedFiles()));
+      ExportIcons(Request(format, folder), [&](const std::string& path) {
+        lines.push_back(path + " |" + std::to_string(PlacedFiles()));
       });
     } catch (const FileWriteError& e) {
-      if (error) *error = e.what();
+      if (error) *error = e.path() + ": " + std::strerror(e.error());
     }
     return lines;
   }
@@ -93,9 +94,9 @@ TEST_F(ExportTest, EachFormatWritesThreeFilesAndReportsThemInOrder) {
     const std::string e = c.ext;
     const std::vector<std::string> lines = Export(c.format, folder_);
     ASSERT_EQ(lines.size(), 3u) << c.ext;
-    EXPECT_EQ(lines[0], Path(("23F0_48." + e).c_str()) + " 作成 |" + std::to_string(c.filesAtFirstLine));
-    EXPECT_EQ(lines[1].substr(0, lines[1].find(" |")), Path(("23F0_32." + e).c_str()) + " 作成");
-    EXPECT_EQ(lines[2].substr(0, lines[2].find(" |")), Path(("23F0_16." + e).c_str()) + " 作成");
+    EXPECT_EQ(lines[0], Path(("23F0_48." + e).c_str()) + " |" + std::to_string(c.filesAtFirstLine));
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(" |")), Path(("23F0_32." + e).c_str()));
+    EXPECT_EQ(lines[2].substr(0, lines[2].find(" |")), Path(("23F0_16." + e).c_str()));
     EXPECT_EQ(Files(), (std::vector<std::string>{"23F0_16." + e, "23F0_32." + e, "23F0_48." + e}));
     if (c.size48) {
       EXPECT_EQ(fs::file_size(folder_ / ("23F0_48." + e)), c.size48);
@@ -139,7 +140,7 @@ TEST_F(ExportTest, FailuresNameTheFileAndStopThePress) {
     fs::create_directories(folder_ / c.blocker);
     std::string error;
     EXPECT_EQ(Export(c.format, folder_, &error).size(), c.lines) << c.blocker;
-    EXPECT_EQ(error, "ファイル " + Path(c.blocker) + " を作成できません。Is a directory");
+    EXPECT_EQ(error, Path(c.blocker) + ": Is a directory");
     EXPECT_EQ(Files(), c.files) << c.blocker;
   }
 }
@@ -147,8 +148,7 @@ TEST_F(ExportTest, FailuresNameTheFileAndStopThePress) {
 TEST_F(ExportTest, AMissingFolderFailsOnTheFirstFile) {
   std::string error;
   EXPECT_TRUE(Export(FileFormat::kPng, folder_ / "gone", &error).empty());
-  EXPECT_EQ(error, "ファイル " + (folder_ / "gone" / "23F0_48.png").string() +
-                       " を作成できません。No such file or directory");
+  EXPECT_EQ(error, (folder_ / "gone" / "23F0_48.png").string() + ": No such file or directory");
   EXPECT_TRUE(Files().empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(ExportTest, AReadOnlyFolderFailsOnTheFirstFile) {
     std::string error;
     const std::vector<std::string> lines = Export(FileFormat::kPng, folder_, &error);
     if (!lines.empty()) return 11;
-    if (error != "ファイル " + Path("23F0_48.png") + " を作成できません。Permission denied") return 12;
+    if (error != Path("23F0_48.png") + ": Permission denied") return 12;
     return 0;
   });
   EXPECT_EQ(status, 0);

@@ -61,17 +61,12 @@ class Forms(unittest.TestCase):
 
 
 class UsageErrors(unittest.TestCase):
+    # Each message is checked in the parser's own test; here, that the command
+    # itself stops before writing anything.
     CASES = [
         (["--sizes", "48,20", "23F0"], "--sizes"),
-        (["--sizes=", "23F0"], "--sizes"),
-        (["--margin", "41", "23F0"], "--margin"),
-        (["--margin=-1", "23F0"], "--margin"),
-        (["--out", "", "23F0"], "--out"),
-        (["--out="], "--out"),
         (["--multi-ico", "--format", "png", "23F0"], "--multi-ico"),
-        (["--bold=yes", "23F0"], "--bold takes no value"),
-        (["--b", "23F0"], "--b"),          # ambiguous: --back or --bold
-        (["-x", "23F0"], "-x"),
+        (["--b", "23F0"], "--b"),
     ]
 
     def test_each_exits_2_with_one_line_naming_the_option(self):

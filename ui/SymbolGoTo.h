@@ -20,7 +20,6 @@ class SymbolGoTo : public QObject {
  public:
   explicit SymbolGoTo(TCategoryButtons* palette);
 
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -50,12 +50,6 @@ const char* const kCliUsage =
     "  130  interrupted (SIGINT) after finishing the files in progress\n"
     "  143  terminated (SIGTERM) after finishing the files in progress\n";
 
-const char* const kCliLicence =
-    "Copyright (C) 2026 the Tolvane authors.\n"
-    "License: MIT (see /usr/share/doc/tolvane-cli/copyright).\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
-
 namespace {
 
 constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};

@@ -38,7 +38,5 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments,
                            MessageLanguage language = MessageLanguage::kEnglish);
 
 extern const char* const kCliUsage;
-// The copyright and licence lines --version prints after the version.
-extern const char* const kCliLicence;
 
 }  // namespace tolvane

@@ -14,6 +14,7 @@
 
 #include "app/CliOptions.h"
 #include "app/IconBatch.h"
+#include "app/ProgramInfo.h"
 #include "export/OutputFolder.h"
 
 namespace {
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help || options.version) {
-    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n" + kCliLicence;
+    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n" + kLicenceLines;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || !outputOpen) {
       Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
       return kExitWriteFailed;

@@ -21,7 +21,7 @@ struct CliOptions {
   bool multiIco = false;
   int marginPercent = 0;
   bool quiet = false;
-  std::vector<char16_t> characters;  // in the order given
+  std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
   bool help = false;
   bool version = false;

@@ -8,7 +8,6 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -159,11 +158,11 @@ class Package(unittest.TestCase):
     # Built again after every input looks new (as in a fresh build tree), the
     # packages are the same bytes.
     def test_two_builds_are_identical(self):
-        later = time.time() + 3600
+        # Touched to now, not to the future, which would confuse make.
         for built in [*(BUILD / "app").glob("tolvane*"), *(BUILD / "man").glob("*.gz"),
                       *(BUILD / "packaging").glob("*"), *(BUILD / "resources").rglob("*")]:
             if built.is_file():
-                os.utime(built, (later, later))
+                os.utime(built)
         with tempfile.TemporaryDirectory(prefix="tolvane-deb-again-") as again:
             rebuilt = build_packages(Path(again))
             for package in PACKAGES:

@@ -48,6 +48,7 @@ constexpr FailureText kFailureTexts[] = {
     {FailureKind::kFontSetup, "the font configuration cannot be loaded", "フォントの設定を読み込めません。"},
     {FailureKind::kNoFont, "no installed font can draw icons",
      "アイコンを描けるフォントがインストールされていません。"},
+    {FailureKind::kFontOpen, "cannot open the font {path}: {reason}", "フォント {path} を開けません。{reason}"},
     {FailureKind::kGlyphLoad, "cannot draw the character: the font's glyph cannot be loaded",
      "文字を描けません。フォントのグリフを読み込めません。"},
     {FailureKind::kGlyphDraw, "cannot draw the character: the font's glyph cannot be rendered",

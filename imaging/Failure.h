@@ -9,6 +9,7 @@ namespace tolvane {
 enum class FailureKind {
   kFontSetup,        // fontconfig or FreeType would not start, or the font configuration would not load
   kNoFont,           // no installed face can draw icons
+  kFontOpen,         // the font file `path` could not be opened now: `error` (descriptors, memory)
   kGlyphLoad,        // a face's glyph could not be loaded
   kGlyphDraw,        // a face's glyph could not be drawn
   kCompression,      // zlib would not compress an image

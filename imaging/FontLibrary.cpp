@@ -1,9 +1,13 @@
 #include "imaging/FontLibrary.h"
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 
 #include FT_OUTLINE_H
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "imaging/Failure.h"
 
@@ -203,11 +207,33 @@ std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies
   return fallback_;
 }
 
+namespace {
+
+// Whether the system failed to give us the file (descriptors or memory ran
+// out, an I/O error) rather than the file being gone or unreadable for good.
+bool TransientOpenError(int error) {
+  return error != ENOENT && error != ENOTDIR && error != EACCES && error != ELOOP;
+}
+
+}  // namespace
+
 FT_Face FontLibrary::openFace(const FontFile& font) {
   auto key = std::make_pair(font.file, font.index);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  // A face that cannot be opened for want of descriptors or memory is an
+  // error of this drawing: remembered as unusable, its characters would be
+  // drawn in another face, a wrong icon reported as written.
+  const int probe = open(font.file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe < 0 && TransientOpenError(errno)) throw Failure(FailureKind::kFontOpen, font.file, errno);
+  if (probe >= 0) close(probe);
   FT_Face face = nullptr;
-  if (FT_New_Face(library_, font.file.c_str(), font.index, &face) != 0) face = nullptr;
+  errno = 0;
+  if (const FT_Error error = FT_New_Face(library_, font.file.c_str(), font.index, &face); error != 0) {
+    face = nullptr;
+    if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
+    if (error == FT_Err_Cannot_Open_Resource && probe >= 0 && errno != 0 && TransientOpenError(errno))
+      throw Failure(FailureKind::kFontOpen, font.file, errno);
+  }
   if (face && (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, kProbePixelSize) != 0)) {
     FT_Done_Face(face);
     face = nullptr;
@@ -218,7 +244,11 @@ FT_Face FontLibrary::openFace(const FontFile& font) {
 
 bool FontLibrary::drawsInk(FT_Face face, FT_UInt glyphIndex) {
   FT_Set_Pixel_Sizes(face, 0, kProbePixelSize);
-  if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+  if (const FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING); error != 0) {
+    // Out of memory says nothing of the glyph: not a reason to try another face.
+    if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kGlyphLoad, face->family_name ? face->family_name : "", ENOMEM);
+    return false;
+  }
   if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   FT_BBox box;
   FT_Outline_Get_CBox(&face->glyph->outline, &box);

@@ -15,6 +15,7 @@ struct FailureEntry {
 constexpr FailureEntry kFailureTexts[] = {
     {FailureKind::kFontSetup, "フォントの設定を読み込めません。"},
     {FailureKind::kNoFont, "アイコンを描けるフォントがインストールされていません。"},
+    {FailureKind::kFontOpen, "フォント %1 を開けません。%3"},
     {FailureKind::kGlyphLoad, "文字を描けません。フォントのグリフを読み込めません。"},
     {FailureKind::kGlyphDraw, "文字を描けません。フォントのグリフを描画できません。"},
     {FailureKind::kCompression, "画像を圧縮できません。"},

@@ -287,8 +287,10 @@ class Failures(Scratch):
 
 
 class Interruption(Scratch):
-    def test_sigint_and_sigterm_finish_the_files_in_progress(self):
-        for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+    def test_every_catchable_ending_signal_finishes_the_files_in_progress(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
+                    signal.SIGALRM):
+            status = 128 + sig
             with self.subTest(signal=sig):
                 out = self.folder(str(sig).encode())
                 process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
@@ -303,6 +305,98 @@ class Interruption(Scratch):
                 self.assertLess(len(reported), 3 * 3719, "the batch stopped early")
                 self.assertEqual(len(reported) % 3, 0, "characters are finished, not cut")
                 self.assertEqual(temporaries(out), [])
+
+
+def reference_files():
+    """The whole palette's default files, written once without any limit."""
+    global _REFERENCE
+    if _REFERENCE is None:
+        _REFERENCE = tempfile.TemporaryDirectory(prefix="tolvane-reference-")
+        subprocess.run([CLI, "-q", "--out", _REFERENCE.name, "2100-33FF"], check=True)
+    return _REFERENCE.name
+
+
+_REFERENCE = None
+
+
+class UnderLimits(Scratch):
+    """Resource limits: the command may fail, but never with a wrong file in
+    place, never with exit 0 and a file missing, never by a crash."""
+
+    CASES = [
+        # (limit, soft value, arguments)
+        (resource.RLIMIT_NOFILE, 5, ["2100-33FF"]),
+        (resource.RLIMIT_NOFILE, 6, ["2100-33FF"]),
+        (resource.RLIMIT_NOFILE, 8, ["2100-33FF"]),
+        (resource.RLIMIT_AS, 200 * 1024 * 1024, ["2100-33FF"]),
+        (resource.RLIMIT_AS, 120 * 1024 * 1024, ["2100-33FF"]),
+        (resource.RLIMIT_FSIZE, 4096, ["--format=bmp", "2100"]),
+    ]
+
+    def test_files_in_place_are_right_and_failures_are_reported(self):
+        reference = reference_files()
+        for limit, value, args in self.CASES:
+            with self.subTest(limit=limit, value=value):
+                out = self.folder(b"out", str(limit).encode(), str(value).encode())
+                result = run(["-q", "--out", out, *args],
+                             preexec_fn=lambda: resource.setrlimit(limit, (value, value)))
+                self.assertIn(result.returncode, (0, 1), result.stderr)
+                self.assertEqual(temporaries(out), [])
+                written = sorted(os.listdir(out))
+                if result.returncode == 0:
+                    self.assertEqual(result.stderr, b"")
+                    expected = sorted(os.listdir(reference)) if args == ["2100-33FF"] else written
+                    self.assertEqual(written, expected)
+                else:
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                if "--format=bmp" in args:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(b"File too large", result.stderr)
+                    continue
+                for name in written:
+                    with open(os.path.join(out, name), "rb") as mine, \
+                            open(os.path.join(reference.encode(), name), "rb") as right:
+                        self.assertEqual(mine.read(), right.read(), name)
+
+    def test_a_long_list_holds_each_character_once(self):
+        out = self.folder(b"out")
+        result = run(["-q", "--out", out, *["2100-33FF"] * 2000, "23F0"],
+                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20)))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(len(os.listdir(out)), 3 * 3689 + 3 * 30)
+
+
+class OddPlaces(Scratch):
+    def test_status_lines_escape_control_characters(self):
+        out = os.path.join(self.root, b"a\nb\x1b[2J")
+        result = run(["--out", out, "23F0"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 3)
+        self.assertNotIn(b"\x1b", result.stdout)
+        self.assertIn(b"a\\x0Ab\\x1B[2J/23F0_48.png", lines[0])
+
+    def test_odd_user_dirs_files_fall_back_to_pictures(self):
+        home = self.folder(b"home")
+        config = self.folder(b"home", b".config")
+        user_dirs = os.path.join(config, b"user-dirs.dirs")
+        for kind in ("fifo", "zero", "nul", "huge"):
+            with self.subTest(kind):
+                if os.path.lexists(user_dirs):
+                    os.unlink(user_dirs)
+                if kind == "fifo":
+                    os.mkfifo(user_dirs)
+                elif kind == "zero":
+                    os.symlink(b"/dev/zero", user_dirs)
+                elif kind == "nul":
+                    pathlib.Path(user_dirs.decode()).write_bytes(b'XDG_PICTURES_DIR="$HOME/pic\0ture"\n')
+                else:
+                    pathlib.Path(user_dirs.decode()).write_bytes(
+                        b"#" * (100 * 1024) + b'\nXDG_PICTURES_DIR="$HOME/elsewhere"\n')
+                result = run(["-q", "23F0"], env=environment(home), timeout=30)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(len(os.listdir(os.path.join(home, b"Pictures", b"Tolvane"))), 3)
+                self.assertFalse(os.path.exists(os.path.join(home, b"pic")))
 
 
 class BlockedInterruption(Scratch):

@@ -23,6 +23,7 @@ enum class UsageProblem {
   kNoCodePoint,
   kBadSizes,
   kBadMargin,
+  kBadRender,
   kEmptyFolder,
   kMultiIcoFormat,
 };

@@ -5,6 +5,7 @@
 
 #include "app/CliMessages.h"
 #include "imaging/Color.h"
+#include "imaging/RenderMode.h"
 
 namespace tolvane {
 
@@ -19,6 +20,7 @@ struct CliOptions {
   std::vector<int> sizes = {48, 32, 16};
   bool multiIco = false;
   int marginPercent = 0;
+  RenderMode render = kDefaultRenderMode;
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order given
   bool anyRange = false;             // a FIRST-LAST argument was given

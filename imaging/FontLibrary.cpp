@@ -169,6 +169,8 @@ FontLibrary::Family& FontLibrary::primaryFamily() {
   return *primary;
 }
 
+FT_Face FontLibrary::primaryFace() { return openFace(primaryFamily().regular); }
+
 const FontFile* FontLibrary::boldFace(Family& family) {
   if (family.boldMatched) return family.bold.get();
   family.boldMatched = true;

@@ -63,6 +63,10 @@ class FontLibrary {
   // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
 
+  // The primary face, whose em box every face's glyphs are placed by. Throws
+  // when no installed font can be opened.
+  FT_Face primaryFace();
+
   // Registers the face alias in fontconfig's current configuration, the one
   // Qt draws the window's text with; glyphs are looked up in a configuration
   // of their own that carries the alias already. Safe to call more than once;

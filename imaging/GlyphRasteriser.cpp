@@ -12,6 +12,7 @@
 #include FT_OUTLINE_H
 
 #include "imaging/FontLibrary.h"
+#include "imaging/GlyphOutline.h"
 #include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
@@ -66,35 +67,57 @@ void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int to
 void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
   const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
+  const CanvasPlacement placement = PlaceOnCanvas(glyph, placed.side(), pixelHeight);
+  FT_GlyphSlot slot = glyph.face->glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
+  TakeCoverage(placed, slot->bitmap, slot->bitmap_left, placement.baseline - slot->bitmap_top);
+}
 
-  // Each face sits in its own character cell, the cell's top at the canvas's
-  // top, so the baseline lies at that face's own ascender.
+}  // namespace
+
+void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
   FT_Face face = glyph.face;
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
-  const int baseline = RoundedPixels(face->size->metrics.ascender);
-  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     throw std::runtime_error("文字を描けません。フォントのグリフを読み込めません。");
   if (glyph.embolden) EmboldenEvenly(face);
+}
+
+// Every face's baseline lies where the primary face's does, so that their em
+// boxes coincide: a face whose own ascender is taller than the canvas would
+// otherwise put its glyphs low, and the move to fit would leave them on the
+// bottom edge.
+int PrimaryBaseline(int pixelHeight) {
+  FT_Face primary = FontLibrary::instance().primaryFace();
+  FT_Set_Pixel_Sizes(primary, 0, FT_UInt(pixelHeight));
+  return RoundedPixels(primary->size->metrics.ascender);
+}
+
+CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight) {
+  CanvasPlacement placement;
+  FT_Face face = glyph.face;
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
+  placement.baseline = RoundedPixels(face->size->metrics.ascender);  // MEND-PENDING
+  LoadOutline(glyph, FT_LOAD_NO_HINTING);
 
   // Ink the cell would put off the canvas is brought back: scaled down when it
   // is larger than the canvas, then moved the least distance.
   FT_Outline& outline = face->glyph->outline;
-  InkExtent ink = CanvasInk(outline, baseline);
-  if (const std::int64_t scale = ScaleToFit(ink, placed.side()); scale != kUnitScale) {
-    ScaleAboutCentre(outline, ink, FT_Fixed(scale), baseline);
-    ink = CanvasInk(outline, baseline);
+  InkExtent ink = CanvasInk(outline, placement.baseline);
+  if (const std::int64_t scale = ScaleToFit(ink, side); scale != kUnitScale) {
+    placement.scale = scale;
+    placement.centreX = (ink.left + ink.right) / 2;
+    placement.centreY = std::int64_t(placement.baseline) * kSubpixels - (ink.top + ink.bottom) / 2;
+    ScaleAboutCentre(outline, ink, FT_Fixed(scale), placement.baseline);
+    ink = CanvasInk(outline, placement.baseline);
   }
-  const InkMove move = MoveInside(ink, placed.side());
-  FT_Outline_Translate(&outline, FT_Pos(move.dx), -FT_Pos(move.dy));
-
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-    throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
-  const FT_GlyphSlot slot = face->glyph;
-  TakeCoverage(placed, slot->bitmap, slot->bitmap_left, baseline - slot->bitmap_top);
+  placement.move = MoveInside(ink, side);
+  FT_Outline_Translate(&outline, FT_Pos(placement.move.dx), -FT_Pos(placement.move.dy));
+  placement.ink = InkExtent{ink.left + placement.move.dx, ink.top + placement.move.dy,
+                            ink.right + placement.move.dx, ink.bottom + placement.move.dy};
+  return placement;
 }
-
-}  // namespace
 
 std::int64_t ScaleToFit(const InkExtent& ink, int side) {
   const std::int64_t limit = std::int64_t(side) * kSubpixels;

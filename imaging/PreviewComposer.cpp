@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "export/FileNames.h"
+#include "imaging/BlendTable.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/OutlineIcons.h"
 #include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
@@ -150,6 +152,39 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
   ScaleSquare(fetch, source.side, firstInk, target, glyph.background());
 }
 
+// An icon drawn from the outline: each pixel the blend of the glyph colour
+// over the background by its coverage. On the key a smooth glyph is not
+// blended: it keeps the glyph colour wherever it covers anything, and its
+// coverage goes into `alpha`.
+Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions& options, TColor background,
+                       AlphaPlane* alpha) {
+  Bitmap24 image(size, size);
+  const bool realAlpha = options.render == RenderMode::kSmooth && background == kTransColor;
+  const BlendTable table(options.glyphColor, background);
+  const std::uint8_t glyph[3] = {BlueOf(options.glyphColor), GreenOf(options.glyphColor), RedOf(options.glyphColor)};
+  for (int y = 0; y < size; ++y) {
+    std::uint8_t* to = image.row(y);
+    for (int x = 0; x < size; ++x, to += Bitmap24::kBytesPerPixel) {
+      const std::uint8_t c = coverage[std::size_t(y) * size + x];
+      std::memcpy(to, realAlpha && c != 0 ? glyph : table.bgr[c].data(), Bitmap24::kBytesPerPixel);
+    }
+  }
+  if (alpha) *alpha = realAlpha ? coverage : AlphaPlane{};
+  return image;
+}
+
+std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::span<const int> sizes,
+                                         std::vector<AlphaPlane>* alpha) {
+  const TColor background = ResolveBackground(options);
+  const IconLayout layout{options.bold, options.center, options.marginPercent, kCanvasSide};
+  const std::vector<Coverage> coverage = DrawOutlineIcons(options.character, layout, options.render, sizes);
+  std::vector<Bitmap24> images;
+  if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    images.push_back(PaintCoverage(coverage[i], sizes[i], options, background, alpha ? &(*alpha)[i] : nullptr));
+  return images;
+}
+
 }  // namespace
 
 TColor ResolveBackground(const PreviewOptions& options) {
@@ -203,7 +238,10 @@ std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink
   return images;
 }
 
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes) {
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+                                   std::vector<AlphaPlane>* alpha) {
+  if (options.render != RenderMode::kSample) return ComposeFromOutline(options, sizes, alpha);
+  if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);
   const PlacedGlyph glyph = PlaceGlyph(options.character, kCanvasSide, options.glyphColor, background, options.bold);
   const SourceSquare source = SquareFor(glyph, options.center, options.marginPercent);
@@ -221,8 +259,12 @@ Preview ComposePreview(const PreviewOptions& options) {
   const std::string extension = LabelExtension(options.fileTypeIndex);
   for (std::size_t i = 0; i < kIconSizes.size(); ++i)
     preview.labels[i] = SizedName(stem, kIconSizes[i], extension);
-  std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes);
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) preview.images[i] = std::move(images[i]);
+  std::vector<AlphaPlane> alpha;
+  std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes, &alpha);
+  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+    preview.images[i] = std::move(images[i]);
+    preview.alpha[i] = std::move(alpha[i]);
+  }
   return preview;
 }
 

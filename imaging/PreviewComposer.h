@@ -7,6 +7,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 #include "imaging/GlyphBounds.h"
+#include "imaging/RenderMode.h"
 
 namespace tolvane {
 
@@ -27,12 +28,19 @@ struct PreviewOptions {
   bool center = true;
   bool bold = false;
   int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
+  RenderMode render = kDefaultRenderMode;
 };
+
+// An icon's alpha, one byte a pixel, rows top first. Only a smooth glyph on a
+// transparent background has one; every other icon is opaque but where its
+// pixels equal the transparency key.
+using AlphaPlane = std::vector<std::uint8_t>;
 
 // The three file-name labels and the three 24-bit previews, 48, 32 and 16 pixels.
 struct Preview {
   std::array<std::string, 3> labels;
   std::array<Bitmap24, 3> images;
+  std::array<AlphaPlane, 3> alpha;  // each empty, or one byte for each pixel of its image
 };
 
 // The key when a transparent background is asked for and the format can carry
@@ -71,10 +79,15 @@ void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
 std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,
                                   std::span<const int> sizes, int marginPercent = 0);
 
-// The icons for `options` at each of `sizes`: the same pixels as drawing the
-// canvas with RenderGlyph and scaling it with ScaleCanvas, worked out from the
-// glyph's coverage without painting a canvas.
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes);
+// The icons for `options` at each of `sizes`. Sampled: the same pixels as
+// drawing the canvas with RenderGlyph and scaling it with ScaleCanvas, worked
+// out from the glyph's coverage without painting a canvas. Crisp and smooth:
+// drawn from the outline at each size, placed alike. A smooth glyph on a
+// transparent background has the glyph colour wherever it covers anything and
+// the key elsewhere, and its coverage as alpha, given in `alpha` when asked
+// for (empty planes for every other icon).
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+                                   std::vector<AlphaPlane>* alpha = nullptr);
 
 Preview ComposePreview(const PreviewOptions& options);
 

@@ -26,7 +26,7 @@ enum class GlyphSource {
 struct ResolvedGlyph {
   FT_Face face = nullptr;
   FT_UInt glyphIndex = 0;
-  bool embolden = false;     // synthetic bold: the family has no bold form of it
+  FT_Fixed emboldenShare = 0;  // synthetic bold (no bold form, or one no heavier): growth, a share of the em (16.16)
   std::string_view family;   // the family as fontconfig names it
   GlyphSource source = GlyphSource::kMissing;
 };

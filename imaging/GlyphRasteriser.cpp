@@ -14,23 +14,13 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/PlacedGlyph.h"
+#include "imaging/SyntheticBold.h"
 
 namespace tolvane {
 namespace {
 
 constexpr double kBoldHeightFactor = 0.95;
 int RoundedPixels(FT_Pos value26_6) { return int((value26_6 + 32) >> 6); }
-
-// Synthetic bold: FreeType's emboldening grows the outline up and to the right
-// only; moving it back by half the growth makes it grow evenly on every side,
-// so the glyph keeps its place in its cell. The strength is FreeType's own
-// (a 24th of the em).
-void EmboldenEvenly(FT_Face face) {
-  const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-  FT_Outline* outline = &face->glyph->outline;
-  FT_Outline_EmboldenXY(outline, strength, strength);
-  FT_Outline_Translate(outline, -strength / 2, -strength / 2);
-}
 
 // The outline's exact ink box in canvas coordinates (y down, 26.6 pixels) for
 // a pen at the canvas's left edge on `baseline`.
@@ -74,16 +64,6 @@ void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, boo
   TakeCoverage(placed, slot->bitmap, slot->bitmap_left, placement.baseline - slot->bitmap_top);
 }
 
-}  // namespace
-
-void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
-  FT_Face face = glyph.face;
-  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
-      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-    throw std::runtime_error("文字を描けません。フォントのグリフを読み込めません。");
-  if (glyph.embolden) EmboldenEvenly(face);
-}
-
 // Every face's baseline lies where the primary face's does, so that their em
 // boxes coincide: a face whose own ascender is taller than the canvas would
 // otherwise put its glyphs low, and the move to fit would leave them on the
@@ -94,11 +74,21 @@ int PrimaryBaseline(int pixelHeight) {
   return RoundedPixels(primary->size->metrics.ascender);
 }
 
+}  // namespace
+
+void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
+  FT_Face face = glyph.face;
+  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    throw std::runtime_error("文字を描けません。フォントのグリフを読み込めません。");
+  if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
+}
+
 CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight) {
   CanvasPlacement placement;
+  placement.baseline = PrimaryBaseline(pixelHeight);
   FT_Face face = glyph.face;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
-  placement.baseline = RoundedPixels(face->size->metrics.ascender);  // MEND-PENDING
   LoadOutline(glyph, FT_LOAD_NO_HINTING);
 
   // Ink the cell would put off the canvas is brought back: scaled down when it

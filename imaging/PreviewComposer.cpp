@@ -17,24 +17,25 @@ namespace {
 constexpr int kBitmapTypeIndex = 1;
 constexpr int kPercent = 100;
 
-// The sampling positions. The classic stretch, source index = i * side div N
-// for target index i of N, reads the first row and column and, for even N,
-// the centre ones, where the strokes of a centred glyph lie. Every position
-// may be moved on by the same `shift` source pixels; shifts below one sampling
-// step (side / N) keep the positions inside the source.
+// The sampling positions: target index i of N reads the middle of the i-th
+// of N equal spans of the source, (2i + 1) * side div 2N, so both ends of the
+// source are read alike and a mirror-symmetric glyph stays symmetric. (The
+// classic stretch, i * side div N, reads the faint first row and column and
+// never the last side / N.) Every position may be moved by the same `shift`
+// source pixels, within half a span either way; positions stay in the source.
 int SampleIndex(int i, int count, int sourceCount, int shift) {
-  return int((std::int64_t(i) * sourceCount) / count) + shift;
+  const int middle = int(((2 * std::int64_t(i) + 1) * sourceCount) / (2 * std::int64_t(count)));
+  return std::clamp(middle + shift, 0, sourceCount - 1);
 }
 
 int ShiftLimit(int count, int sourceCount) {
-  return std::max(0, (sourceCount + count - 1) / count - 1);
+  return std::max(0, (sourceCount + 2 * count - 1) / (2 * count));
 }
 
-// The least move along one axis that puts a sampling position on `position`:
-// at most one sampling step less one.
+// The move along one axis that puts the position of the span holding
+// `position` on it: at most half a span.
 int ShiftOnto(int position, int count, int sourceCount) {
-  int i = std::min(count - 1, int((std::int64_t(position) * count) / sourceCount) + 1);
-  while (i > 0 && SampleIndex(i, count, sourceCount, 0) > position) --i;
+  const int i = std::min(count - 1, int((std::int64_t(position) * count) / sourceCount));
   return position - SampleIndex(i, count, sourceCount, 0);
 }
 
@@ -66,10 +67,10 @@ bool SampleSquare(const Fetch& fetch, int side, Bitmap24& target, Shift shift, c
   return inked;
 }
 
-// Point sampling that never leaves a glyph with ink without any: the classic
+// Point sampling that never leaves a glyph with ink without any: the middle
 // positions first; when they step over every stroke (a hairline thinner than
-// the sampling step), the positions move on together, one source pixel at a
-// time, until they meet one. Where even that misses (a mark much smaller than
+// the sampling step), the positions move together, one source pixel further
+// each way in turn, until they meet one. Where even that misses (a mark much smaller than
 // the step, as a wide margin makes it), the source moves under the positions,
 // by less than a step across and down, so that its first ink pixel is read.
 template <typename Fetch, typename FindFirstInk>
@@ -81,7 +82,8 @@ void ScaleSquare(const Fetch& fetch, int side, const FindFirstInk& findFirstInk,
   if (!firstInk) return;
   const int limit = ShiftLimit(target.width(), side);
   for (int shift = 1; shift <= limit; ++shift)
-    if (SampleSquare(fetch, side, target, {shift, shift}, plain)) return;
+    for (int signedShift : {shift, -shift})
+      if (SampleSquare(fetch, side, target, {signedShift, signedShift}, plain)) return;
   SampleSquare(fetch, side, target,
                {ShiftOnto(firstInk->first, target.width(), side), ShiftOnto(firstInk->second, target.width(), side)},
                plain);

@@ -63,12 +63,13 @@ int PaddedSide(int content, int marginPercent);
 
 // Point-samples the square `source` onto the whole of `target`: every target
 // pixel is an exact copy of one source pixel, rows and columns mapped alike.
-// Target index i of N copies source index i * side div N + shift; `shift`
-// stays below one sampling step.
+// Target index i of N copies source index (2i + 1) * side div 2N + shift, the
+// middle of its span, held inside the source; `shift` stays within half a span.
 void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
 
 // SampleInto with no shift, unless that leaves `target` all `background` while
-// `source` has ink: then with the least shift that brings ink into it, and
+// `source` has ink: then with the least shift either way that brings ink into
+// it (the positive one first), and
 // failing that with the source moved under the positions so that its first
 // ink pixel is read.
 void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);

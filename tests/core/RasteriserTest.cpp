@@ -169,7 +169,7 @@ TEST(RenderGlyph, CombiningMarksLandOnTheCanvas) {
 // smaller bold height, instead of growing off the top.
 TEST(RenderGlyph, SyntheticBoldKeepsTheGlyphInItsCell) {
   const ResolvedGlyph& glyph = FontLibrary::instance().resolve(u'あ', true);
-  ASSERT_TRUE(glyph.embolden);
+  ASSERT_NE(glyph.emboldenShare, 0);
   const GlyphBounds regular = Render(u'あ', kBlack, kWhite, false);
   const GlyphBounds bold = Render(u'あ', kBlack, kWhite, true);
   const double scale = 486.0 / 512.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +11,7 @@
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
@@ -64,14 +66,32 @@ void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, boo
   TakeCoverage(placed, slot->bitmap, slot->bitmap_left, placement.baseline - slot->bitmap_top);
 }
 
-// Every face's baseline lies where the primary face's does, so that their em
-// boxes coincide: a face whose own ascender is taller than the canvas would
-// otherwise put its glyphs low, and the move to fit would leave them on the
-// bottom edge.
-int PrimaryBaseline(int pixelHeight) {
+// The top of a face's em box above its baseline, as a share of the em: from
+// the typographic ascender and descender (OS/2), else the face's ascender and
+// descender, taken in proportion so that the box is one em tall wherever the
+// two metrics span more or less than an em.
+double EmTopShare(FT_Face face) {
+  double ascender = face->ascender, descender = -double(face->descender);
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0) {
+    ascender = os2->sTypoAscender;
+    descender = -double(os2->sTypoDescender);
+  }
+  return ascender + descender > 0 ? ascender / (ascender + descender) : 1.0;
+}
+
+// Every face's baseline is put where its em box sits where the primary face's
+// does, the primary face's baseline lying at its ascender from the canvas's
+// top. Each face's own ascender would put a face whose line is taller than
+// its em (Noto Sans Symbols, Noto Sans CJK JP, Noto Sans Math) low on the
+// canvas, and the move to fit would leave its glyphs on the bottom edge.
+int EmBoxBaseline(FT_Face face, int pixelHeight) {
   FT_Face primary = FontLibrary::instance().primaryFace();
   FT_Set_Pixel_Sizes(primary, 0, FT_UInt(pixelHeight));
-  return RoundedPixels(primary->size->metrics.ascender);
+  const int primaryBaseline = RoundedPixels(primary->size->metrics.ascender);
+  if (face == primary) return primaryBaseline;
+  const double emTop = primaryBaseline - EmTopShare(primary) * pixelHeight;
+  return int(std::lround(emTop + EmTopShare(face) * pixelHeight));
 }
 
 }  // namespace
@@ -86,7 +106,7 @@ void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
 
 CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight) {
   CanvasPlacement placement;
-  placement.baseline = PrimaryBaseline(pixelHeight);
+  placement.baseline = EmBoxBaseline(glyph.face, pixelHeight);
   FT_Face face = glyph.face;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
   LoadOutline(glyph, FT_LOAD_NO_HINTING);

@@ -134,6 +134,14 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
       continue;
     }
     PlaceInIcon(outline, pen, center, crisp, size);
+    // Two-level drawing sets a pixel when its centre is inside the outline; a
+    // stroke or a point that passes between centres would vanish. Dropout
+    // control sets the nearer pixel instead, for stems and for stubs (the
+    // tips of arrows and stars) alike.
+    if (crisp) {
+      outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+      outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+    }
     if (FT_Render_Glyph(face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
       throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
     Coverage coverage(std::size_t(size) * size, 0);

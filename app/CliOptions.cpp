@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 
 #include <getopt.h>
 
@@ -58,7 +57,6 @@ const char* const kCliUsage =
 namespace {
 
 constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
-constexpr int kIconTypeIndex = 0;
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
@@ -115,11 +113,10 @@ class Parser {
     return MakeColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
   }
 
-  int Format(const std::string& option, const std::string& text) const {
-    static const std::map<std::string, int> kFormats = {{"ico", 0}, {"bmp", 1}, {"png", 2}};
-    const auto it = kFormats.find(text);
-    if (it == kFormats.end()) Fail(UsageProblem::kBadFormat, option, text);
-    return it->second;
+  FileFormat Format(const std::string& option, const std::string& text) const {
+    const std::optional<FileFormat> format = FileFormatNamed(text);
+    if (!format) Fail(UsageProblem::kBadFormat, option, text);
+    return *format;
   }
 
   std::vector<int> Sizes(const std::string& option, const std::string& text) const {
@@ -204,7 +201,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     const std::string value = optarg ? optarg : "";
     switch (code) {
       case 'f':
-        options.fileTypeIndex = parser.Format(spelling, value);
+        options.format = parser.Format(spelling, value);
         formatGiven = true;
         formatSpelling = spelling;
         break;
@@ -239,9 +236,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (options.multiIco) {
-    if (formatGiven && options.fileTypeIndex != kIconTypeIndex)
-      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, options.fileTypeIndex == 1 ? "bmp" : "png");
-    options.fileTypeIndex = kIconTypeIndex;
+    if (formatGiven && options.format != FileFormat::kIcon)
+      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(options.format).name));
+    options.format = FileFormat::kIcon;
   }
   return options;
 }

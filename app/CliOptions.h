@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "app/CliMessages.h"
+#include "export/FileFormat.h"
 #include "imaging/Color.h"
 #include "imaging/RenderMode.h"
 
 namespace tolvane {
 
 struct CliOptions {
-  int fileTypeIndex = 2;  // png
+  FileFormat format = FileFormat::kPng;
   TColor glyphColor = 0x000000;
   TColor background = 0xFFFFFF;
   bool transparent = false;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
+#include "imaging/Failure.h"
 #include <vector>
 
 #include <ft2build.h>
@@ -62,7 +62,7 @@ void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, boo
   const CanvasPlacement placement = PlaceOnCanvas(glyph, placed.side(), pixelHeight);
   FT_GlyphSlot slot = glyph.face->glyph;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-    throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
+    throw Failure(FailureKind::kGlyphDraw);
   TakeCoverage(placed, slot->bitmap, slot->bitmap_left, placement.baseline - slot->bitmap_top);
 }
 
@@ -100,7 +100,7 @@ void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
   FT_Face face = glyph.face;
   if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-    throw std::runtime_error("文字を描けません。フォントのグリフを読み込めません。");
+    throw Failure(FailureKind::kGlyphLoad);
   if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
 }
 

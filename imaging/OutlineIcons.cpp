@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
@@ -143,7 +143,7 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
       outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
     }
     if (FT_Render_Glyph(face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-      throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
+      throw Failure(FailureKind::kGlyphDraw);
     Coverage coverage(std::size_t(size) * size, 0);
     if (!TakeBitmap(face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
     return coverage;

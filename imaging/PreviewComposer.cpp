@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "export/FileNames.h"
 #include "imaging/BlendTable.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/OutlineIcons.h"
@@ -14,7 +13,6 @@
 namespace tolvane {
 namespace {
 
-constexpr int kBitmapTypeIndex = 1;
 constexpr int kPercent = 100;
 
 // The sampling positions: target index i of N reads the middle of the i-th
@@ -190,7 +188,7 @@ std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::spa
 }  // namespace
 
 TColor ResolveBackground(const PreviewOptions& options) {
-  if (options.transparent && options.fileTypeIndex != kBitmapTypeIndex) return kTransColor;
+  if (options.transparent) return kTransColor;
   return options.chosenBackground == kTransColor ? kKeyStandIn : options.chosenBackground;
 }
 
@@ -256,14 +254,11 @@ std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<cons
 }
 
 Preview ComposePreview(const PreviewOptions& options) {
+  static constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
   Preview preview;
-  const std::string stem = FileStem(options.character);
-  const std::string extension = LabelExtension(options.fileTypeIndex);
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i)
-    preview.labels[i] = SizedName(stem, kIconSizes[i], extension);
   std::vector<AlphaPlane> alpha;
-  std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes, &alpha);
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+  std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes, &alpha);
+  for (std::size_t i = 0; i < kPreviewSizes.size(); ++i) {
     preview.images[i] = std::move(images[i]);
     preview.alpha[i] = std::move(alpha[i]);
   }

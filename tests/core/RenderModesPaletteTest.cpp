@@ -27,7 +27,7 @@
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
-#include "imaging/UnicodeBlocks.h"
+#include "tests/support/UnicodeBlocks.h"
 
 namespace tolvane {
 namespace {

@@ -23,7 +23,7 @@ struct CliOptions {
   int marginPercent = 0;
   RenderMode render = kDefaultRenderMode;
   bool quiet = false;
-  std::vector<char16_t> characters;  // in the order given
+  std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
   bool help = false;
   bool version = false;

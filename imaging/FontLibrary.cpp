@@ -2,10 +2,10 @@
 
 #include <mutex>
 #include <set>
-#include "imaging/Failure.h"
 
 #include FT_OUTLINE_H
 
+#include "imaging/Failure.h"
 #include "imaging/SyntheticBold.h"
 
 namespace tolvane {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include "imaging/Failure.h"
 #include <vector>
 
 #include <ft2build.h>
@@ -13,6 +12,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/PlacedGlyph.h"

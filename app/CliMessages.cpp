@@ -32,6 +32,8 @@ constexpr MessageText kMessages[] = {
      "{option} には 16、24、32、48、64、128、256 から指定してください: {value}"},
     {UsageProblem::kBadMargin, "{option} wants a whole percentage from 0 to 40, not: {value}",
      "{option} には 0 から 40 までの整数を指定してください: {value}"},
+    {UsageProblem::kBadRender, "{option} wants sample, crisp or smooth, not: {value}",
+     "{option} には sample、crisp、smooth のいずれかを指定してください: {value}"},
     {UsageProblem::kEmptyFolder, "{option} wants a folder, not an empty name",
      "{option} には空でないフォルダ名を指定してください"},
     {UsageProblem::kMultiIcoFormat, "--multi-ico writes .ico files and does not go with {option} {value}",

@@ -25,6 +25,7 @@ enum class UsageProblem {
   kNoCodePoint,
   kBadSizes,
   kBadMargin,
+  kBadRender,
   kEmptyFolder,
   kMultiIcoFormat,
 };

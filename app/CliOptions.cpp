@@ -35,6 +35,10 @@ const char* const kCliUsage =
     "      --multi-ico       one CODEPOINT.ico holding every size\n"
     "      --margin=PERCENT  a border of PERCENT (0 to 40) of the icon's side\n"
     "                        around the glyph, in the background (default 0)\n"
+    "      --render=MODE     sample: draw at 512 pixels and point-sample (default);\n"
+    "                        crisp: draw the outline at each size, hinted, in\n"
+    "                        two colours; smooth: draw it at each size,\n"
+    "                        antialiased, with real alpha when transparent\n"
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
@@ -57,7 +61,7 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kVersion };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -69,6 +73,7 @@ constexpr option kOptions[] = {
     {"sizes", required_argument, nullptr, 's'},
     {"multi-ico", no_argument, nullptr, kMultiIco},
     {"margin", required_argument, nullptr, kMargin},
+    {"render", required_argument, nullptr, kRender},
     {"out", required_argument, nullptr, 'o'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
@@ -138,6 +143,12 @@ class Parser {
     const int margin = digits ? std::stoi(text) : -1;
     if (margin < 0 || margin > kMaxMarginPercent) Fail(UsageProblem::kBadMargin, option, text);
     return margin;
+  }
+
+  RenderMode Render(const std::string& option, const std::string& text) const {
+    const std::optional<RenderMode> mode = ParseRenderMode(text);
+    if (!mode) Fail(UsageProblem::kBadRender, option, text);
+    return *mode;
   }
 
   // Each character once, where it was first named: a list that names the
@@ -213,6 +224,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
       case 's': options.sizes = parser.Sizes(spelling, value); break;
       case kMultiIco: options.multiIco = true; break;
       case kMargin: options.marginPercent = parser.Margin(spelling, value); break;
+      case kRender: options.render = parser.Render(spelling, value); break;
       case 'o':
         if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
         options.outputFolder = value;

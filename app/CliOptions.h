@@ -6,6 +6,7 @@
 #include "app/CliMessages.h"
 #include "export/FileFormat.h"
 #include "imaging/Color.h"
+#include "imaging/RenderMode.h"
 
 namespace tolvane {
 
@@ -20,6 +21,7 @@ struct CliOptions {
   std::vector<int> sizes = {48, 32, 16};
   bool multiIco = false;
   int marginPercent = 0;
+  RenderMode render = kDefaultRenderMode;
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given

@@ -103,19 +103,20 @@ class RenderPipeline {
 IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
   PreviewOptions look = recipe.look;
   look.character = character;
-  const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes);
+  std::vector<AlphaPlane> alpha;
+  const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes, &alpha);
   const std::string stem = FileStem(character);
   IconFiles files;
   if (recipe.multiIco) {
     std::vector<Bitmap32> keyed;
-    for (const Bitmap24& image : images) keyed.push_back(ApplyTransparencyKey(image, kTransColor));
+    for (std::size_t i = 0; i < images.size(); ++i) keyed.push_back(WithAlphaOrKey(images[i], alpha[i], kTransColor));
     files.emplace_back(stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed));
     return files;
   }
   const FileFormat format = recipe.format;
   for (std::size_t i = 0; i < images.size(); ++i)
     files.emplace_back(SizedName(stem, recipe.sizes[i], FileExtension(format)),
-                       EncodeIcon(format, images[i], kTransColor));
+                       EncodeIcon(format, images[i], kTransColor, alpha[i]));
   return files;
 }
 

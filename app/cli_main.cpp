@@ -145,6 +145,7 @@ IconRecipe RecipeFor(const CliOptions& options) {
   recipe.look.center = options.center;
   recipe.look.bold = options.bold;
   recipe.look.marginPercent = options.marginPercent;
+  recipe.look.render = options.render;
   recipe.sizes = options.sizes;
   recipe.multiIco = options.multiIco;
   return recipe;

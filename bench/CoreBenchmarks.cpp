@@ -55,6 +55,26 @@ BENCHMARK(BM_RefreshHardCases)
     ->Args({0x23BD, 0, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// One refresh in each render mode, side by side: the three icons of U+23F0
+// (and of a synthetic bold, U+3042) on a transparent background. The counter
+// is the time per icon.
+void BM_RefreshByMode(benchmark::State& state) {
+  PreviewOptions options;
+  options.transparent = true;
+  options.render = RenderMode(state.range(0));
+  options.character = char16_t(state.range(1));
+  options.bold = state.range(2) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+  state.SetLabel(std::string(RenderModeName(options.render)));
+  state.counters["per_icon"] = benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshByMode)
+    ->ArgNames({"mode", "char", "bold"})
+    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth)}, {0x23F0}, {0}})
+    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth)}, {0x3042}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+
 Bitmap24 Preview48() {
   PreviewOptions options;
   options.transparent = true;
@@ -92,6 +112,29 @@ void BM_CliAllCharactersPng(benchmark::State& state) {
   state.counters["characters"] = kSymbolCount;
 }
 BENCHMARK(BM_CliAllCharactersPng)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The whole-palette batch in each render mode, side by side, transparent PNG
+// files; the counter is the time per file.
+void BM_CliAllCharactersByMode(benchmark::State& state) {
+  const RenderMode mode = RenderMode(state.range(0));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-bench-modes";
+  const std::string command = std::string(TOLVANE_CLI_PATH) + " --quiet --transparent --render=" +
+                              std::string(RenderModeName(mode)) + " --out " + folder.string() + " 2100-33FF";
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    if (std::system(command.c_str()) != 0) state.SkipWithError("tolvane-cli failed");
+  }
+  std::filesystem::remove_all(folder);
+  state.SetLabel(std::string(RenderModeName(mode)));
+  state.counters["per_file"] = benchmark::Counter(3.0 * kSymbolCount, benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CliAllCharactersByMode)
+    ->ArgName("mode")
+    ->DenseRange(int(RenderMode::kSample), int(RenderMode::kSmooth))
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Assigned palette characters that some installed face draws with a real glyph
 // (a blank character known to a face counts; the missing-glyph box does not).

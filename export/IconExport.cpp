@@ -11,13 +11,13 @@
 
 namespace tolvane {
 
-Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha) {
   switch (format) {
-    case FileFormat::kIcon: return EncodeIco(ApplyTransparencyKey(preview, key));
+    case FileFormat::kIcon: return EncodeIco(WithAlphaOrKey(preview, alpha, key));
     case FileFormat::kBitmap: return EncodeBmp(preview);
     case FileFormat::kPng: break;
   }
-  return EncodePng(ApplyTransparencyKey(preview, key));
+  return EncodePng(WithAlphaOrKey(preview, alpha, key));
 }
 
 std::string ExportName(const ExportRequest& request, int size) {
@@ -43,7 +43,7 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
   try {
     for (std::size_t i = 0; i < kIconSizes.size(); ++i)
       folder.Stage(ExportName(request, kIconSizes[i]),
-                   EncodeIcon(format, *request.previews[i], request.transparencyKey));
+                   EncodeIcon(format, *request.previews[i], request.transparencyKey, request.alpha[i]));
   } catch (const FileWriteError&) {
     // The files before the failing one are written and stay; nothing after it.
     folder.Commit(placed);

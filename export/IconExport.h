@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "export/ByteBuffer.h"
@@ -15,6 +17,7 @@ struct ExportRequest {
   char16_t character = 0;
   FileFormat format = FileFormat::kPng;
   std::array<const Bitmap24*, 3> previews{};  // 48, 32 and 16 pixels, as they stand
+  std::array<std::span<const std::uint8_t>, 3> alpha{};  // each empty, or the preview's own alpha
   std::string folder;                          // no trailing separator
   TColor transparencyKey = kTransColor;
 };
@@ -34,7 +37,8 @@ std::string ExportPath(const ExportRequest& request, int size);
 std::string ExportName(const ExportRequest& request, int size);
 
 // A preview in a file format's bytes; icon and PNG files make the key colour
-// transparent.
-Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key);
+// transparent, or carry `alpha` where the preview has one (a bitmap file has
+// no alpha: its preview is drawn over an opaque background).
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha = {});
 
 }  // namespace tolvane

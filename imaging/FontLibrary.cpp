@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "imaging/Failure.h"
+#include "imaging/SyntheticBold.h"
 
 namespace tolvane {
 namespace {
@@ -174,6 +175,8 @@ FontLibrary::Family& FontLibrary::primaryFamily() {
   return *primary;
 }
 
+FT_Face FontLibrary::primaryFace() { return openFace(primaryFamily().regular); }
+
 const FontFile* FontLibrary::boldFace(Family& family) {
   if (family.boldMatched) return family.bold.get();
   family.boldMatched = true;
@@ -318,11 +321,19 @@ ResolvedGlyph FontLibrary::resolveBold(char32_t character) {
     const FT_UInt glyphIndex = regular.glyph.source == GlyphSource::kMissing
                                    ? 0
                                    : inkedGlyph(*bold, character, blank);
-    if (glyphIndex != 0 || regular.glyph.source == GlyphSource::kMissing)
-      return ResolvedGlyph{openFace(*bold), glyphIndex, false, regular.glyph.family, regular.glyph.source};
+    if (regular.glyph.source == GlyphSource::kMissing)
+      return ResolvedGlyph{openFace(*bold), glyphIndex, 0, regular.glyph.family, regular.glyph.source};
+    // A bold face may draw some characters at the regular weight (DejaVu Sans
+    // Bold's box drawing and many symbols): those are emboldened like a face
+    // without bold. A real bold differs in ink either way: a white figure on
+    // a black disc loses ink as its strokes grow.
+    FT_Face boldFace = openFace(*bold);
+    if (glyphIndex != 0 && !SameWeight(GlyphInk(boldFace, glyphIndex, 0),
+                                       GlyphInk(regular.glyph.face, regular.glyph.glyphIndex, 0)))
+      return ResolvedGlyph{boldFace, glyphIndex, 0, regular.glyph.family, regular.glyph.source};
   }
   ResolvedGlyph synthetic = regular.glyph;
-  synthetic.embolden = true;
+  synthetic.emboldenShare = EvenEmboldenShare(synthetic.face, synthetic.glyphIndex);
   return synthetic;
 }
 

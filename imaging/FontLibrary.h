@@ -26,7 +26,7 @@ enum class GlyphSource {
 struct ResolvedGlyph {
   FT_Face face = nullptr;
   FT_UInt glyphIndex = 0;
-  bool embolden = false;     // synthetic bold: the family has no bold form of it
+  FT_Fixed emboldenShare = 0;  // synthetic bold (no bold form, or one no heavier): growth, a share of the em (16.16)
   std::string_view family;   // the family as fontconfig names it
   GlyphSource source = GlyphSource::kMissing;
 };
@@ -62,6 +62,10 @@ class FontLibrary {
   // Bold comes from the family that draws the regular glyph. Throws when no
   // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
+
+  // The primary face, whose em box every face's glyphs are placed by. Throws
+  // when no installed font can be opened.
+  FT_Face primaryFace();
 
   // Registers the face alias in fontconfig's current configuration, the one
   // Qt draws the window's text with; glyphs are looked up in a configuration

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,27 +10,19 @@
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/GlyphOutline.h"
 #include "imaging/PlacedGlyph.h"
+#include "imaging/SyntheticBold.h"
 
 namespace tolvane {
 namespace {
 
 constexpr double kBoldHeightFactor = 0.95;
 int RoundedPixels(FT_Pos value26_6) { return int((value26_6 + 32) >> 6); }
-
-// Synthetic bold: FreeType's emboldening grows the outline up and to the right
-// only; moving it back by half the growth makes it grow evenly on every side,
-// so the glyph keeps its place in its cell. The strength is FreeType's own
-// (a 24th of the em).
-void EmboldenEvenly(FT_Face face) {
-  const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-  FT_Outline* outline = &face->glyph->outline;
-  FT_Outline_EmboldenXY(outline, strength, strength);
-  FT_Outline_Translate(outline, -strength / 2, -strength / 2);
-}
 
 // The outline's exact ink box in canvas coordinates (y down, 26.6 pixels) for
 // a pen at the canvas's left edge on `baseline`.
@@ -66,35 +59,75 @@ void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int to
 void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
   const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
+  const CanvasPlacement placement = PlaceOnCanvas(glyph, placed.side(), pixelHeight);
+  FT_GlyphSlot slot = glyph.face->glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    throw Failure(FailureKind::kGlyphDraw);
+  TakeCoverage(placed, slot->bitmap, slot->bitmap_left, placement.baseline - slot->bitmap_top);
+}
 
-  // Each face sits in its own character cell, the cell's top at the canvas's
-  // top, so the baseline lies at that face's own ascender.
+// The top of a face's em box above its baseline, as a share of the em: from
+// the typographic ascender and descender (OS/2), else the face's ascender and
+// descender, taken in proportion so that the box is one em tall wherever the
+// two metrics span more or less than an em.
+double EmTopShare(FT_Face face) {
+  double ascender = face->ascender, descender = -double(face->descender);
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF && os2->sTypoAscender > 0 && os2->sTypoDescender <= 0) {
+    ascender = os2->sTypoAscender;
+    descender = -double(os2->sTypoDescender);
+  }
+  return ascender + descender > 0 ? ascender / (ascender + descender) : 1.0;
+}
+
+// Every face's baseline is put where its em box sits where the primary face's
+// does, the primary face's baseline lying at its ascender from the canvas's
+// top. Each face's own ascender would put a face whose line is taller than
+// its em (Noto Sans Symbols, Noto Sans CJK JP, Noto Sans Math) low on the
+// canvas, and the move to fit would leave its glyphs on the bottom edge.
+int EmBoxBaseline(FT_Face face, int pixelHeight) {
+  FT_Face primary = FontLibrary::instance().primaryFace();
+  FT_Set_Pixel_Sizes(primary, 0, FT_UInt(pixelHeight));
+  const int primaryBaseline = RoundedPixels(primary->size->metrics.ascender);
+  if (face == primary) return primaryBaseline;
+  const double emTop = primaryBaseline - EmTopShare(primary) * pixelHeight;
+  return int(std::lround(emTop + EmTopShare(face) * pixelHeight));
+}
+
+}  // namespace
+
+void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
   FT_Face face = glyph.face;
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
-  const int baseline = RoundedPixels(face->size->metrics.ascender);
-  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+  if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     throw Failure(FailureKind::kGlyphLoad);
-  if (glyph.embolden) EmboldenEvenly(face);
+  if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
+}
+
+CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight) {
+  CanvasPlacement placement;
+  placement.baseline = EmBoxBaseline(glyph.face, pixelHeight);
+  FT_Face face = glyph.face;
+  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
+  LoadOutline(glyph, FT_LOAD_NO_HINTING);
 
   // Ink the cell would put off the canvas is brought back: scaled down when it
   // is larger than the canvas, then moved the least distance.
   FT_Outline& outline = face->glyph->outline;
-  InkExtent ink = CanvasInk(outline, baseline);
-  if (const std::int64_t scale = ScaleToFit(ink, placed.side()); scale != kUnitScale) {
-    ScaleAboutCentre(outline, ink, FT_Fixed(scale), baseline);
-    ink = CanvasInk(outline, baseline);
+  InkExtent ink = CanvasInk(outline, placement.baseline);
+  if (const std::int64_t scale = ScaleToFit(ink, side); scale != kUnitScale) {
+    placement.scale = scale;
+    placement.centreX = (ink.left + ink.right) / 2;
+    placement.centreY = std::int64_t(placement.baseline) * kSubpixels - (ink.top + ink.bottom) / 2;
+    ScaleAboutCentre(outline, ink, FT_Fixed(scale), placement.baseline);
+    ink = CanvasInk(outline, placement.baseline);
   }
-  const InkMove move = MoveInside(ink, placed.side());
-  FT_Outline_Translate(&outline, FT_Pos(move.dx), -FT_Pos(move.dy));
-
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-    throw Failure(FailureKind::kGlyphDraw);
-  const FT_GlyphSlot slot = face->glyph;
-  TakeCoverage(placed, slot->bitmap, slot->bitmap_left, baseline - slot->bitmap_top);
+  placement.move = MoveInside(ink, side);
+  FT_Outline_Translate(&outline, FT_Pos(placement.move.dx), -FT_Pos(placement.move.dy));
+  placement.ink = InkExtent{ink.left + placement.move.dx, ink.top + placement.move.dy,
+                            ink.right + placement.move.dx, ink.bottom + placement.move.dy};
+  return placement;
 }
-
-}  // namespace
 
 std::int64_t ScaleToFit(const InkExtent& ink, int side) {
   const std::int64_t limit = std::int64_t(side) * kSubpixels;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "imaging/BlendTable.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/OutlineIcons.h"
 #include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
@@ -13,24 +15,25 @@ namespace {
 
 constexpr int kPercent = 100;
 
-// The sampling positions. The classic stretch, source index = i * side div N
-// for target index i of N, reads the first row and column and, for even N,
-// the centre ones, where the strokes of a centred glyph lie. Every position
-// may be moved on by the same `shift` source pixels; shifts below one sampling
-// step (side / N) keep the positions inside the source.
+// The sampling positions: target index i of N reads the middle of the i-th
+// of N equal spans of the source, (2i + 1) * side div 2N, so both ends of the
+// source are read alike and a mirror-symmetric glyph stays symmetric. (The
+// classic stretch, i * side div N, reads the faint first row and column and
+// never the last side / N.) Every position may be moved by the same `shift`
+// source pixels, within half a span either way; positions stay in the source.
 int SampleIndex(int i, int count, int sourceCount, int shift) {
-  return int((std::int64_t(i) * sourceCount) / count) + shift;
+  const int middle = int(((2 * std::int64_t(i) + 1) * sourceCount) / (2 * std::int64_t(count)));
+  return std::clamp(middle + shift, 0, sourceCount - 1);
 }
 
 int ShiftLimit(int count, int sourceCount) {
-  return std::max(0, (sourceCount + count - 1) / count - 1);
+  return std::max(0, (sourceCount + 2 * count - 1) / (2 * count));
 }
 
-// The least move along one axis that puts a sampling position on `position`:
-// at most one sampling step less one.
+// The move along one axis that puts the position of the span holding
+// `position` on it: at most half a span.
 int ShiftOnto(int position, int count, int sourceCount) {
-  int i = std::min(count - 1, int((std::int64_t(position) * count) / sourceCount) + 1);
-  while (i > 0 && SampleIndex(i, count, sourceCount, 0) > position) --i;
+  const int i = std::min(count - 1, int((std::int64_t(position) * count) / sourceCount));
   return position - SampleIndex(i, count, sourceCount, 0);
 }
 
@@ -62,10 +65,10 @@ bool SampleSquare(const Fetch& fetch, int side, Bitmap24& target, Shift shift, c
   return inked;
 }
 
-// Point sampling that never leaves a glyph with ink without any: the classic
+// Point sampling that never leaves a glyph with ink without any: the middle
 // positions first; when they step over every stroke (a hairline thinner than
-// the sampling step), the positions move on together, one source pixel at a
-// time, until they meet one. Where even that misses (a mark much smaller than
+// the sampling step), the positions move together, one source pixel further
+// each way in turn, until they meet one. Where even that misses (a mark much smaller than
 // the step, as a wide margin makes it), the source moves under the positions,
 // by less than a step across and down, so that its first ink pixel is read.
 template <typename Fetch, typename FindFirstInk>
@@ -77,7 +80,8 @@ void ScaleSquare(const Fetch& fetch, int side, const FindFirstInk& findFirstInk,
   if (!firstInk) return;
   const int limit = ShiftLimit(target.width(), side);
   for (int shift = 1; shift <= limit; ++shift)
-    if (SampleSquare(fetch, side, target, {shift, shift}, plain)) return;
+    for (int signedShift : {shift, -shift})
+      if (SampleSquare(fetch, side, target, {signedShift, signedShift}, plain)) return;
   SampleSquare(fetch, side, target,
                {ShiftOnto(firstInk->first, target.width(), side), ShiftOnto(firstInk->second, target.width(), side)},
                plain);
@@ -148,6 +152,39 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
   ScaleSquare(fetch, source.side, firstInk, target, glyph.background());
 }
 
+// An icon drawn from the outline: each pixel the blend of the glyph colour
+// over the background by its coverage. On the key a smooth glyph is not
+// blended: it keeps the glyph colour wherever it covers anything, and its
+// coverage goes into `alpha`.
+Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions& options, TColor background,
+                       AlphaPlane* alpha) {
+  Bitmap24 image(size, size);
+  const bool realAlpha = options.render == RenderMode::kSmooth && background == kTransColor;
+  const BlendTable table(options.glyphColor, background);
+  const std::uint8_t glyph[3] = {BlueOf(options.glyphColor), GreenOf(options.glyphColor), RedOf(options.glyphColor)};
+  for (int y = 0; y < size; ++y) {
+    std::uint8_t* to = image.row(y);
+    for (int x = 0; x < size; ++x, to += Bitmap24::kBytesPerPixel) {
+      const std::uint8_t c = coverage[std::size_t(y) * size + x];
+      std::memcpy(to, realAlpha && c != 0 ? glyph : table.bgr[c].data(), Bitmap24::kBytesPerPixel);
+    }
+  }
+  if (alpha) *alpha = realAlpha ? coverage : AlphaPlane{};
+  return image;
+}
+
+std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::span<const int> sizes,
+                                         std::vector<AlphaPlane>* alpha) {
+  const TColor background = ResolveBackground(options);
+  const IconLayout layout{options.bold, options.center, options.marginPercent, kCanvasSide};
+  const std::vector<Coverage> coverage = DrawOutlineIcons(options.character, layout, options.render, sizes);
+  std::vector<Bitmap24> images;
+  if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    images.push_back(PaintCoverage(coverage[i], sizes[i], options, background, alpha ? &(*alpha)[i] : nullptr));
+  return images;
+}
+
 }  // namespace
 
 TColor ResolveBackground(const PreviewOptions& options) {
@@ -201,7 +238,10 @@ std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink
   return images;
 }
 
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes) {
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+                                   std::vector<AlphaPlane>* alpha) {
+  if (options.render != RenderMode::kSample) return ComposeFromOutline(options, sizes, alpha);
+  if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);
   const PlacedGlyph glyph = PlaceGlyph(options.character, kCanvasSide, options.glyphColor, background, options.bold);
   const SourceSquare source = SquareFor(glyph, options.center, options.marginPercent);
@@ -216,8 +256,12 @@ std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<cons
 Preview ComposePreview(const PreviewOptions& options) {
   static constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
   Preview preview;
-  std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes);
-  for (std::size_t i = 0; i < kPreviewSizes.size(); ++i) preview.images[i] = std::move(images[i]);
+  std::vector<AlphaPlane> alpha;
+  std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes, &alpha);
+  for (std::size_t i = 0; i < kPreviewSizes.size(); ++i) {
+    preview.images[i] = std::move(images[i]);
+    preview.alpha[i] = std::move(alpha[i]);
+  }
   return preview;
 }
 

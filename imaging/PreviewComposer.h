@@ -6,6 +6,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 #include "imaging/GlyphBounds.h"
+#include "imaging/RenderMode.h"
 
 namespace tolvane {
 
@@ -25,11 +26,18 @@ struct PreviewOptions {
   bool center = true;
   bool bold = false;
   int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
+  RenderMode render = kDefaultRenderMode;
 };
 
-// The three 24-bit previews, 48, 32 and 16 pixels.
+// An icon's alpha, one byte a pixel, rows top first. Only a smooth glyph on a
+// transparent background has one; every other icon is opaque but where its
+// pixels equal the transparency key.
+using AlphaPlane = std::vector<std::uint8_t>;
+
+// The three 24-bit previews, 48, 32 and 16 pixels, and their alpha.
 struct Preview {
   std::array<Bitmap24, 3> images;
+  std::array<AlphaPlane, 3> alpha;  // each empty, or one byte for each pixel of its image
 };
 
 // The key when a transparent background is asked for; otherwise the chosen colour, moved one off the key if it equals it, so an
@@ -51,12 +59,13 @@ int PaddedSide(int content, int marginPercent);
 
 // Point-samples the square `source` onto the whole of `target`: every target
 // pixel is an exact copy of one source pixel, rows and columns mapped alike.
-// Target index i of N copies source index i * side div N + shift; `shift`
-// stays below one sampling step.
+// Target index i of N copies source index (2i + 1) * side div 2N + shift, the
+// middle of its span, held inside the source; `shift` stays within half a span.
 void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
 
 // SampleInto with no shift, unless that leaves `target` all `background` while
-// `source` has ink: then with the least shift that brings ink into it, and
+// `source` has ink: then with the least shift either way that brings ink into
+// it (the positive one first), and
 // failing that with the source moved under the positions so that its first
 // ink pixel is read.
 void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
@@ -67,10 +76,15 @@ void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
 std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,
                                   std::span<const int> sizes, int marginPercent = 0);
 
-// The icons for `options` at each of `sizes`: the same pixels as drawing the
-// canvas with RenderGlyph and scaling it with ScaleCanvas, worked out from the
-// glyph's coverage without painting a canvas.
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes);
+// The icons for `options` at each of `sizes`. Sampled: the same pixels as
+// drawing the canvas with RenderGlyph and scaling it with ScaleCanvas, worked
+// out from the glyph's coverage without painting a canvas. Crisp and smooth:
+// drawn from the outline at each size, placed alike. A smooth glyph on a
+// transparent background has the glyph colour wherever it covers anything and
+// the key elsewhere, and its coverage as alpha, given in `alpha` when asked
+// for (empty planes for every other icon).
+std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+                                   std::vector<AlphaPlane>* alpha = nullptr);
 
 Preview ComposePreview(const PreviewOptions& options);
 

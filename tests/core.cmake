@@ -21,3 +21,9 @@ gtest_discover_tests(palette_wide_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCO
 add_executable(qt_readers_tests ${CMAKE_CURRENT_LIST_DIR}/core/QtReadersTest.cpp)
 target_link_libraries(qt_readers_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(qt_readers_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)
+
+# The outline render modes and bold over the whole palette: a minute or two.
+add_executable(render_modes_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/RenderModesPaletteTest.cpp)
+target_link_libraries(render_modes_palette_tests PRIVATE tolvane_imaging GTest::gtest_main)
+gtest_discover_tests(render_modes_palette_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette TIMEOUT 900)

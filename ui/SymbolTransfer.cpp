@@ -14,7 +14,7 @@ namespace tolvane {
 namespace {
 
 QByteArray PngBytes(const QImage& preview, TColor key) {
-  const Bytes png = EncodePng(ApplyTransparencyKey(ToBitmap24(preview), key));
+  const Bytes png = EncodePng(ToBitmap32(preview, key));
   return QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
 }
 
@@ -33,7 +33,7 @@ QMimeData* CodeData(char32_t codePoint) {
 }
 
 QImage WithTransparency(const QImage& preview, TColor key) {
-  return ToQImage(ApplyTransparencyKey(ToBitmap24(preview), key));
+  return ToQImage(ToBitmap32(preview, key));
 }
 
 QMimeData* PreviewImageData(const QImage& preview, TColor key) {

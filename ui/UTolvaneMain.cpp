@@ -30,6 +30,7 @@
 #include "imaging/SymbolRanges.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
+#include "ui/RenderModeSetting.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -104,6 +105,7 @@ void TForm1::FormCreate(int dotsPerInch) {
   // Below 96 dots per inch the quotient is 0, and sizes are divided by it.
   MyScale = std::max(1, dotsPerInch / kDesignDotsPerInch);
   TransColor = tolvane::kTransColor;
+  RenderChoice = tolvane::LoadRenderMode(tolvane::SettingsFilePath());
   BuildSymbolPalette();
   SizePreviews();
   TButtonItem* first = CategoryButtons1->Category(kDefaultCategory)->Items.front().get();
@@ -166,6 +168,7 @@ void TForm1::UpdatePreview() {
   options.transparent = cb_back->isChecked() && tolvane::TraitsOf(format).keepsTransparency;
   options.center = cb_center->isChecked();
   options.bold = cb_bold->isChecked();
+  options.render = RenderChoice;
   const tolvane::Preview preview = tolvane::ComposePreview(options);
 
   QLabel* const labels[] = {l48, l32, l16};
@@ -173,11 +176,23 @@ void TForm1::UpdatePreview() {
   for (int i = 0; i < 3; ++i) {
     labels[i]->setText(QString::fromStdString(tolvane::IconFileName(*character, kPreviewSides[i], format)));
     labels[i]->adjustSize();
-    images[i]->SetPicture(tolvane::ToQImage(preview.images[i]));
+    images[i]->SetPicture(tolvane::ToPreviewImage(preview.images[i], preview.alpha[i]));
   }
 }
 
 void TForm1::SymbolItemClick() { UpdatePreview(); }
+
+// Not a control of the form: a choice of the previews' context menu, kept in
+// the settings file. A file that cannot be written leaves the choice for this
+// run only.
+void TForm1::ChooseRenderMode(tolvane::RenderMode mode) {
+  RenderChoice = mode;
+  const QString path = tolvane::SettingsFilePath();
+  if (!tolvane::SaveRenderMode(path, mode))
+    std::fprintf(stderr, "tolvane: cannot write %s; the render mode is kept until the window closes\n",
+                 QFile::encodeName(path).constData());
+  UpdatePreview();
+}
 
 // Keys and presses that move the selection change the character the files are
 // named after; redrawing then keeps the previews showing that same character.
@@ -200,11 +215,14 @@ void TForm1::B_CreateIconClick() {
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),
                                         tolvane::ToBitmap24(im16->Picture())};
+  const tolvane::AlphaPlane alpha[] = {tolvane::AlphaOf(im48->Picture()), tolvane::AlphaOf(im32->Picture()),
+                                       tolvane::AlphaOf(im16->Picture())};
   if (SavePathProblem && !IsFolder(SavePath)) throw *SavePathProblem;
   tolvane::ExportRequest request;
   request.character = *character;
   request.format = ChosenFormat(*RG_FileType);
   request.previews = {&previews[0], &previews[1], &previews[2]};
+  request.alpha = {alpha[0], alpha[1], alpha[2]};
   request.folder = SavePath;
   request.transparencyKey = TransColor;
   tolvane::ExportIcons(request, [this](const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "export/OutputFolder.h"
 #include "imaging/Color.h"
+#include "imaging/RenderMode.h"
 
 class QCheckBox;
 class QFrame;
@@ -50,6 +51,7 @@ class TForm1 : public QWidget {
   // Finding, copying and dragging a symbol (UTolvaneMainSymbolTools.cpp).
   void BuildSymbolTools();
   QMenu* SymbolMenu(char32_t character, TImage* preview);
+  void AddRenderChoices(QMenu* menu);
   void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();
@@ -60,6 +62,7 @@ class TForm1 : public QWidget {
   void SizePreviews();
   void UpdatePreview();
 
+  void ChooseRenderMode(tolvane::RenderMode mode);
   void SymbolItemClick();
   void SymbolSelectionChanged();
   void cl_foreChange();
@@ -109,6 +112,7 @@ class TForm1 : public QWidget {
   tolvane::SymbolSearchBox* SymbolSearch = nullptr;
   std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
 
+  tolvane::RenderMode RenderChoice = tolvane::kDefaultRenderMode;  // from the settings file, not a control
   int MyScale = 1;
   tolvane::TColor TransColor = 0;
   std::string SavePath;  // bytes, as the file system names it

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
@@ -70,8 +71,28 @@ QMenu* TForm1::SymbolMenu(char32_t character, TImage* preview) {
   code->setEnabled(character != 0);
   if (preview) {
     menu->addAction("画像をコピー", [=, this] { toClipboard(tolvane::PreviewImageData(preview->Picture(), TransColor)); });
+    AddRenderChoices(menu);
   }
   return menu;
+}
+
+// The render mode as three choices after a separator, the current one ticked.
+void TForm1::AddRenderChoices(QMenu* menu) {
+  static const std::pair<tolvane::RenderMode, const char*> kChoices[] = {
+      {tolvane::RenderMode::kSample, "描画: 標準 (512 ピクセルから縮小)"},
+      {tolvane::RenderMode::kCrisp, "描画: くっきり (各サイズでヒンティング、2 色)"},
+      {tolvane::RenderMode::kSmooth, "描画: なめらか (各サイズでアンチエイリアス)"},
+  };
+  menu->addSeparator();
+  auto* group = new QActionGroup(menu);
+  for (const auto& [mode, text] : kChoices) {
+    QAction* action = menu->addAction(QString::fromUtf8(text), [this, mode = mode] { ChooseRenderMode(mode); });
+    action->setObjectName(QString::fromUtf8("render-") + QString::fromUtf8(tolvane::RenderModeName(mode).data(),
+                                                                          qsizetype(tolvane::RenderModeName(mode).size())));
+    action->setCheckable(true);
+    action->setChecked(mode == RenderChoice);
+    group->addAction(action);
+  }
 }
 
 // The PNG is named like the file the create button writes for that size.

@@ -23,7 +23,7 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
   const ParseCase cases[] = {
       {{"23F0"},
        [](const CliOptions& o) {
-         return o.format == FileFormat::kPng && o.glyphColor == 0x000000 && o.background == 0xFFFFFF &&
+         return o.format == FileFormat::kPng && o.render == RenderMode::kSample && o.glyphColor == 0x000000 && o.background == 0xFFFFFF &&
                 !o.transparent && o.center && !o.bold && o.sizes == std::vector<int>{48, 32, 16} &&
                 !o.multiIco && o.marginPercent == 0 && !o.outputFolder && !o.quiet &&
                 o.characters == std::vector<char16_t>{0x23F0};
@@ -44,6 +44,9 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
       {{"--margin", "40", "-o", "out dir", "-q", "23F0"},
        [](const CliOptions& o) { return o.marginPercent == 40 && o.outputFolder == "out dir" && o.quiet; },
        "margin, out, quiet"},
+      {{"--render=smooth", "23F0"}, [](const CliOptions& o) { return o.render == RenderMode::kSmooth; }, "render"},
+      {{"--render", "crisp", "23F0"}, [](const CliOptions& o) { return o.render == RenderMode::kCrisp; },
+       "render, separate value"},
       {{"2603", "2600-2604", "2603"},
        [](const CliOptions& o) { return o.characters == std::vector<char16_t>{0x2603, 0x2600, 0x2601, 0x2602, 0x2604}; },
        "each character once, where first named"},
@@ -78,6 +81,8 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"--sizes=", "23F0"}, "--sizes wants sizes from 16, 24, 32, 48, 64, 128, 256, not: "},
       {{"--margin", "41", "23F0"}, "--margin wants a whole percentage from 0 to 40, not: 41"},
       {{"--margin=-1", "23F0"}, "--margin wants a whole percentage from 0 to 40, not: -1"},
+      {{"--render=soft", "23F0"}, "--render wants sample, crisp or smooth, not: soft"},
+      {{"--render", "", "23F0"}, "--render wants sample, crisp or smooth, not: "},
       {{"--out", "", "23F0"}, "--out wants a folder, not an empty name"},
       {{"--out"}, "--out wants a value"},
       {{"--multi-ico", "--format", "png", "23F0"},

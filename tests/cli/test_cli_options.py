@@ -30,6 +30,16 @@ def ink_box(path):
     return differs.getbbox()
 
 
+def ico_pixels(path):
+    """The red, green, blue, alpha pixels of a one-image 32-bit icon, top row first, read from
+    its bitmap: Pillow takes the depth from the directory entry, whose bit count this layout
+    leaves at 0, and then reads the 1-bit mask instead of the alpha."""
+    data = read(path)
+    width = data[6] or 256
+    rows = [data[62 + y * width * 4:62 + (y + 1) * width * 4] for y in range(width)]
+    return [(row[x + 2], row[x + 1], row[x], row[x + 3]) for row in reversed(rows) for x in range(0, width * 4, 4)]
+
+
 class Forms(unittest.TestCase):
     def test_equivalent_spellings_write_the_same_files(self):
         spellings = [
@@ -67,6 +77,7 @@ class UsageErrors(unittest.TestCase):
         (["--sizes", "48,20", "23F0"], "--sizes"),
         (["--multi-ico", "--format", "png", "23F0"], "--multi-ico"),
         (["--b", "23F0"], "--b"),
+        (["--render=soft", "23F0"], "--render"),
     ]
 
     def test_each_exits_2_with_one_line_naming_the_option(self):
@@ -168,6 +179,61 @@ class Margin(unittest.TestCase):
                     self.assertLessEqual(abs(256 - right - border), 1)
                     self.assertGreaterEqual(top, border - 1)
                     self.assertGreaterEqual(256 - bottom, border - 1)
+
+
+class RenderModes(unittest.TestCase):
+    GLYPH = (200, 30, 100)
+
+    def write(self, out, *args):
+        result = run(["--out", out, "--fore", "C81E64", *args])
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_sample_is_the_default(self):
+        with tempfile.TemporaryDirectory() as out:
+            self.write(os.path.join(out, "a"), "--bold", "--transparent", "2460", "2606")
+            self.write(os.path.join(out, "b"), "--bold", "--transparent", "--render=sample", "2460", "2606")
+            names = sorted(os.listdir(os.path.join(out, "a")))
+            self.assertEqual(len(names), 6)
+            for name in names:
+                self.assertEqual(read(os.path.join(out, "a", name)), read(os.path.join(out, "b", name)), name)
+
+    def test_crisp_has_two_colours_in_every_format_and_choice(self):
+        for options in (["--format=png", "--transparent"], ["--format=ico", "--transparent"], ["--format=bmp"],
+                        ["--format=png", "--back=203040", "--bold", "--no-center", "--margin=20"]):
+            with self.subTest(options=options), tempfile.TemporaryDirectory() as out:
+                self.write(out, "--render=crisp", "--sizes=16,24,48,256", *options, "2460", "2606", "241B")
+                for name in os.listdir(out):
+                    with Image.open(os.path.join(out, name)) as image:
+                        colours = {pixel for pixel in image.convert("RGBA").getdata()}
+                    self.assertEqual(len(colours), 2, name)
+                    self.assertIn(self.GLYPH + (255,), colours, name)
+
+    def test_smooth_on_transparent_carries_coverage_as_alpha_alike_in_png_and_ico(self):
+        with tempfile.TemporaryDirectory() as out:
+            self.write(out, "--render=smooth", "--transparent", "--sizes=48,32,16", "2460", "2606", "3280")
+            self.write(out, "--render=smooth", "--transparent", "--format=ico", "2460", "2606", "3280")
+            for stem in ("2460", "2606", "3280"):
+                for size in (48, 32, 16):
+                    with Image.open(os.path.join(out, f"{stem}_{size}.png")) as png:
+                        pixels = list(png.convert("RGBA").getdata())
+                    self.assertEqual(pixels, ico_pixels(os.path.join(out, f"{stem}_{size}.ico")))
+                    alphas = {a for *_, a in pixels}
+                    if size >= 32:
+                        self.assertGreater(len(alphas), 2, (stem, size))
+                    for *rgb, alpha in pixels:
+                        self.assertEqual(tuple(rgb), self.GLYPH if alpha else KEY)
+
+    def test_smooth_over_a_colour_is_the_opaque_blend(self):
+        with tempfile.TemporaryDirectory() as out:
+            self.write(out, "--render=smooth", "--back=203040", "--format=bmp", "2460")
+            self.write(out, "--render=smooth", "--back=203040", "--transparent", "--format=bmp", "2606")
+            for name in ("2460_48.bmp", "2606_16.bmp"):
+                with Image.open(os.path.join(out, name)) as image:
+                    colours = set(image.convert("RGB").getdata())
+                self.assertIn((0x20, 0x30, 0x40), colours)
+                self.assertGreater(len(colours), 2, name)
+                for red, green, blue in colours:
+                    self.assertTrue(0x20 <= red <= 200 and 0x1E <= green <= 0x30 and 0x40 <= blue <= 100)
 
 
 if __name__ == "__main__":

@@ -37,24 +37,26 @@ TEST(SampleInto, EveryPixelCopiesOneSourcePixelSpanningTheSource) {
       SampleInto(source, target);
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-          const int sx = (x * side) / n;
-          const int sy = (y * side) / n;
+          const int sx = ((2 * x + 1) * side) / (2 * n);
+          const int sy = ((2 * y + 1) * side) / (2 * n);
           ASSERT_EQ(target.pixel(x, y), source.pixel(sx, sy)) << side << "->" << n << " at " << x << "," << y;
         }
     }
   }
 }
 
-TEST(ScaleInto, ReadsTheCentreRowAndMovesOnlyToFindAHairline) {
+TEST(ScaleInto, ReadsTheMiddleOfEachSpanAndMovesOnlyToFindAHairline) {
   constexpr TColor kWhite = 0xFFFFFF;
   const struct {
     int firstRow, lastRow;  // a full-width black line on a white 512 square
-    int expectedShift;      // -1: the 16 px icon is the classic one
+    int expectedShift;      // 0: the 16 px icon reads rows 16, 48, ... 496 unmoved
   } cases[] = {
-      {241, 271, -1},  // a centred stroke: row 256 is read
-      {0, 0, -1},      // the first row is read
-      {481, 502, 1},   // a hairline between rows 480 and 512: moved on by one pixel
-      {505, 511, 25},  // the last rows: the largest move that reaches them
+      {230, 250, 0},     // a stroke over row 240 is read as it is
+      {0, 0, -16},       // the first row alone: half a span back
+      {0, 3, -13},       // the first rows: the least move back that reaches them
+      {481, 482, -14},   // a hairline between rows 464 and 496: the nearer of the two moves
+      {505, 511, 9},     // the last rows, which the classic stretch never read
+      {511, 511, 15},    // the last row alone
   };
   for (const auto& c : cases) {
     Bitmap24 source(512, 512);
@@ -63,7 +65,7 @@ TEST(ScaleInto, ReadsTheCentreRowAndMovesOnlyToFindAHairline) {
       for (int x = 0; x < 512; ++x) source.setPixel(x, y, 0x000000);
     Bitmap24 scaled(16, 16), expected(16, 16);
     ScaleInto(source, scaled, kWhite);
-    SampleInto(source, expected, std::max(c.expectedShift, 0));
+    SampleInto(source, expected, c.expectedShift);
     EXPECT_EQ(scaled, expected) << "line at rows " << c.firstRow << ".." << c.lastRow;
   }
   Bitmap24 empty(512, 512), scaled(16, 16), expected(16, 16);

@@ -13,6 +13,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/SyntheticBold.h"
 
 namespace tolvane::testing {
 
@@ -27,7 +28,7 @@ inline Reference RenderReference(const ResolvedGlyph& glyph, int pixelHeight) {
   Reference reference;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
   if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return reference;
-  if (glyph.embolden) FT_GlyphSlot_Embolden(face->glyph);
+  if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
   FT_BBox box;
   FT_Outline_Get_BBox(&face->glyph->outline, &box);
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return reference;

@@ -67,10 +67,13 @@ TEST(RenderGlyph, BoldIsDrawnAtTheSmallerHeightAndStaysAGlyph) {
   EXPECT_EQ(GlyphPixelHeight(512, false), 512);
   EXPECT_EQ(GlyphPixelHeight(512, true), 486);
   // The black square is the same shape in the regular and the bold face, so
-  // its ink width shows the character height the glyph was drawn at.
+  // the bold one is emboldened; its ink width shows the character height the
+  // glyph was drawn at, plus the growth (a share of that height).
   const GlyphBounds regular = Render(0x25A0, kBlack, kWhite, false);
   const GlyphBounds bold = Render(0x25A0, kBlack, kWhite, true);
-  EXPECT_NEAR(bold.width(), regular.width() * 486.0 / 512.0, 1.5);
+  const double growth = FontLibrary::instance().resolve(0x25A0, true).emboldenShare / 65536.0 * 486.0;
+  EXPECT_GT(growth, 0.0);
+  EXPECT_NEAR(bold.width(), regular.width() * 486.0 / 512.0 + growth, 1.5);
   // Bold strokes are wider than regular ones, real bold and synthetic alike.
   auto inkPixels = [](const Bitmap24& b) {
     int n = 0;
@@ -169,7 +172,7 @@ TEST(RenderGlyph, CombiningMarksLandOnTheCanvas) {
 // smaller bold height, instead of growing off the top.
 TEST(RenderGlyph, SyntheticBoldKeepsTheGlyphInItsCell) {
   const ResolvedGlyph& glyph = FontLibrary::instance().resolve(u'あ', true);
-  ASSERT_TRUE(glyph.embolden);
+  ASSERT_NE(glyph.emboldenShare, 0);
   const GlyphBounds regular = Render(u'あ', kBlack, kWhite, false);
   const GlyphBounds bold = Render(u'あ', kBlack, kWhite, true);
   const double scale = 486.0 / 512.0;

@@ -1,6 +1,8 @@
-// Contact sheets of the whole palette: every character's 48 px icon, one
-// 16-character palette row per sheet row with its code point on the left, for
-// regular and bold, centred and uncentred. Also prints which font families draw
+// Contact sheets of the whole palette: every character's icon, one
+// 16-character palette row per sheet row with its code point on the left. The
+// sampled icons at 48 px, regular and bold, centred and uncentred; for every
+// render mode the 16 px icons enlarged three times without smoothing and the
+// 48 px ones, regular and bold, centred. Also prints which font families draw
 // each Unicode block, so a change to the font stack shows block by block.
 //
 //   tolvane_sheet OUTPUT_FOLDER
@@ -24,21 +26,35 @@ namespace {
 
 using namespace tolvane;
 
-constexpr int kIcon = 48;
+constexpr int kIcon = 48;  // the cell's picture, whatever the icon's own size
 constexpr int kCell = kIcon + 6;
 constexpr int kLabelWidth = 64;
-constexpr int kRowsPerSheet = 20;
+constexpr int kRowsPerSheet = 40;
 constexpr QRgb kFrame = 0xffb0b0b0;
 
 struct Variant {
   const char* name;
   bool bold;
   bool center;
+  RenderMode render = RenderMode::kSample;
+  int size = kIcon;  // drawn at this size, enlarged to kIcon
 };
-constexpr Variant kVariants[] = {{"regular-centred", false, true},
-                                 {"regular-uncentred", false, false},
-                                 {"bold-centred", true, true},
-                                 {"bold-uncentred", true, false}};
+constexpr Variant kVariants[] = {
+    {"regular-centred", false, true},
+    {"regular-uncentred", false, false},
+    {"bold-centred", true, true},
+    {"bold-uncentred", true, false},
+    {"sample-16-regular", false, true, RenderMode::kSample, 16},
+    {"sample-16-bold", true, true, RenderMode::kSample, 16},
+    {"crisp-16-regular", false, true, RenderMode::kCrisp, 16},
+    {"crisp-16-bold", true, true, RenderMode::kCrisp, 16},
+    {"crisp-48-regular", false, true, RenderMode::kCrisp},
+    {"crisp-48-bold", true, true, RenderMode::kCrisp},
+    {"smooth-16-regular", false, true, RenderMode::kSmooth, 16},
+    {"smooth-16-bold", true, true, RenderMode::kSmooth, 16},
+    {"smooth-48-regular", false, true, RenderMode::kSmooth},
+    {"smooth-48-bold", true, true, RenderMode::kSmooth},
+};
 
 QImage ToQImage(const Bitmap24& image) {
   QImage result(image.width(), image.height(), QImage::Format_RGB32);
@@ -80,7 +96,9 @@ void DrawSheet(const std::vector<std::pair<char32_t, int>>& rows, std::size_t fi
       options.character = char16_t(start + i);
       options.bold = variant.bold;
       options.center = variant.center;
-      const QImage icon = ToQImage(ComposePreview(options).images[0]);
+      options.render = variant.render;
+      const int sizes[] = {variant.size};
+      const QImage icon = ToQImage(ComposeIcons(options, sizes).front()).scaled(kIcon, kIcon);
       const int left = kLabelWidth + i * kCell;
       painter.setPen(QColor::fromRgb(kFrame));
       painter.drawRect(left + 2, top + 2, kIcon + 1, kIcon + 1);

@@ -32,6 +32,7 @@
 #include "imaging/PreviewComposer.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
+#include "ui/RenderModeSetting.h"
 #include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -156,6 +157,7 @@ class WindowTest : public QObject {
  private slots:
   void init() {
     QDir(savePath()).removeRecursively();
+    QFile::remove(tolvane::SettingsFilePath());
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -772,6 +774,65 @@ class WindowTest : public QObject {
       QVERIFY2(box->text.contains(error), qPrintable(box->text));
       QVERIFY(::stat(path.constData(), &status) != 0);
     }
+  }
+
+  // The previews' context menu chooses the render mode: the previews show it,
+  // the files carry it pixel for pixel (real alpha for smooth on a transparent
+  // background), and the next window starts with it.
+  void renderModeIsChosenDrawnWrittenAndRemembered_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("crisp") << "描画: くっきり (各サイズでヒンティング、2 色)" << int(tolvane::RenderMode::kCrisp);
+    QTest::newRow("smooth") << "描画: なめらか (各サイズでアンチエイリアス)" << int(tolvane::RenderMode::kSmooth);
+  }
+  void renderModeIsChosenDrawnWrittenAndRemembered() {
+    QFETCH(QString, choice);
+    QFETCH(int, mode);
+    click("cb_back");
+    triggerMenuAction(openContextMenu("im32"), choice);
+    tolvane::PreviewOptions options;
+    options.transparent = true;
+    options.render = tolvane::RenderMode(mode);
+    const tolvane::Preview expected = tolvane::ComposePreview(options);
+    QCOMPARE(preview("im16"), tolvane::ToPreviewImage(expected.images[2], expected.alpha[2]));
+    QCOMPARE(preview("im48").hasAlphaChannel(), options.render == tolvane::RenderMode::kSmooth);
+
+    click("B_CreateIcon");
+    for (const char* size : {"48", "32", "16"}) {
+      const QImage written = QImage(savePath() + "/23F0_" + size + ".png").convertToFormat(QImage::Format_ARGB32);
+      const QImage shown = tolvane::ToQImage(tolvane::ToBitmap32(preview(qPrintable(QString("im") + size)), tolvane::kTransColor));
+      QCOMPARE(written, shown);
+    }
+    QFile settings(tolvane::SettingsFilePath());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), "render=" + QByteArray(tolvane::RenderModeName(options.render).data()) + "\n");
+
+    TForm1 next;
+    QCOMPARE(Find<TImage>(next, "im48")->Picture(),
+             tolvane::ToPreviewImage(tolvane::ComposePreview({.render = options.render}).images[0], {}));
+  }
+
+  // A render line that names no mode draws the specified way, and the file,
+  // with whatever else it holds, stays as it was.
+  void aMalformedRenderSettingFallsBackAndKeepsTheFile() {
+    const QString path = tolvane::SettingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray content = "# kept\nrender=soft\nother=1\n";
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    TForm1 window;
+    QCOMPARE(Find<TImage>(window, "im48")->Picture(), tolvane::ToQImage(tolvane::ComposePreview({}).images[0]));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    QCOMPARE(tolvane::LoadRenderMode(path), tolvane::RenderMode::kSample);
+    QVERIFY(tolvane::SaveRenderMode(path, tolvane::RenderMode::kCrisp));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("# kept\nrender=crisp\nother=1\n"));
   }
 
   void doubleDensityDoublesPreviewsAndPalette() {

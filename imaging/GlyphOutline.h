@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "imaging/FontLibrary.h"
+#include "imaging/GlyphRasteriser.h"
+
+namespace tolvane {
+
+// Where a glyph drawn at some pixel height lies on the canvas: its pen on
+// (0, baseline), the outline then scaled about a centre (only when the ink is
+// larger than the canvas) and moved to keep the ink whole.
+struct CanvasPlacement {
+  int baseline = 0;                  // canvas row, y down
+  std::int64_t scale = kUnitScale;   // 16.16
+  std::int64_t centreX = 0;          // the scale's centre, 26.6, relative to the pen, y up
+  std::int64_t centreY = 0;
+  InkMove move;                      // 26.6, y down
+  InkExtent ink;                     // the placed ink, canvas coordinates
+};
+
+// Loads the glyph's outline at the face's current size with `loadFlags`
+// (hinting), emboldened where the glyph is a synthetic bold. Throws when the
+// face has no outline for it.
+void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags);
+
+// Loads the glyph unhinted at `pixelHeight` and places it on a canvas of
+// `side` pixels; the face's glyph slot holds the placed outline.
+CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight);
+
+}  // namespace tolvane

@@ -1,0 +1,173 @@
+#include "imaging/OutlineIcons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+
+#include "imaging/Failure.h"
+#include "imaging/FontLibrary.h"
+#include "imaging/GlyphOutline.h"
+#include "imaging/GlyphRasteriser.h"
+#include "imaging/PreviewComposer.h"
+
+namespace tolvane {
+namespace {
+
+constexpr double kSubpixel = double(kSubpixels);
+constexpr double kPercent = 100.0;
+// Hinting may widen a glyph by a pixel or so; a centred glyph that no longer
+// fits its icon is drawn again this much smaller, a few times at most.
+constexpr int kMaxFitAttempts = 4;
+
+// Where the pen goes in the icon (pixels, y down) and at what size the glyph
+// is drawn, so that its ink lands where the sampled icon's does.
+struct IconPen {
+  double x = 0;
+  double y = 0;
+  double pixelHeight = 0;
+};
+
+// The uncentred icon is the canvas, padded by the margin as the sampled one
+// is, scaled to the icon: the placement's pen scales with it.
+IconPen PenOnPaddedCanvas(const CanvasPlacement& placement, int pixelHeight, const IconLayout& layout, int size) {
+  const double fit = double(placement.scale) / kUnitScale;
+  const double penX = ((1 - fit) * placement.centreX + placement.move.dx) / kSubpixel;
+  const double penY = (placement.baseline * kSubpixel - (1 - fit) * placement.centreY + placement.move.dy) / kSubpixel;
+  const int side = PaddedSide(layout.canvasSide, layout.marginPercent);
+  const int offset = (side - layout.canvasSide) / 2;
+  const double scale = double(size) / side;
+  return IconPen{(penX + offset) * scale, (penY + offset) * scale, pixelHeight * fit * scale};
+}
+
+// The centred icon's glyph size: the ink's longer side fills the icon less
+// its margins.
+double CentredPixelHeight(const CanvasPlacement& placement, int pixelHeight, const IconLayout& layout, int size) {
+  const double fit = double(placement.scale) / kUnitScale;
+  const double extent = std::max<double>(
+      1.0, double(std::max(placement.ink.right - placement.ink.left, placement.ink.bottom - placement.ink.top)) /
+               kSubpixel);
+  const double share = (kPercent - 2 * std::clamp(layout.marginPercent, 0, kMaxMarginPercent)) / kPercent;
+  return pixelHeight * fit * size * share / extent;
+}
+
+FT_Pos WholePixels(double pixels) { return FT_Pos(std::lround(pixels)) * kSubpixels; }
+
+// Moves the outline, drawn with its pen at the icon's bottom-left, to where
+// it belongs in an icon of `size` pixels (FreeType's y up): centred on its
+// ink, or with the pen at `pen`; whole pixels wherever hinting has aligned it.
+void PlaceInIcon(FT_Outline& outline, const IconPen& pen, bool center, bool crisp, int size) {
+  FT_BBox box;
+  FT_Outline_Get_BBox(&outline, &box);
+  const double top = size * kSubpixel;
+  FT_Pos dx, dy;
+  if (center) {
+    const double toCentreX = (size * kSubpixel - double(box.xMin + box.xMax)) / 2;
+    const double toCentreY = (size * kSubpixel - double(box.yMin + box.yMax)) / 2;
+    dx = crisp ? WholePixels(toCentreX / kSubpixel) : FT_Pos(std::lround(toCentreX));
+    dy = WholePixels(toCentreY / kSubpixel);
+  } else {
+    dx = crisp ? WholePixels(pen.x) : FT_Pos(std::lround(pen.x * kSubpixel));
+    dy = FT_Pos(top) - WholePixels(pen.y);
+  }
+  // Ink the placement leaves partly outside the icon comes back inside, by
+  // whole pixels, as on the canvas.
+  const InkExtent ink{box.xMin + dx, FT_Pos(top) - (box.yMax + dy), box.xMax + dx, FT_Pos(top) - (box.yMin + dy)};
+  const InkMove move = MoveInside(ink, size);
+  FT_Outline_Translate(&outline, dx + FT_Pos(move.dx), dy - FT_Pos(move.dy));
+}
+
+// Copies the rendered bitmap into the icon's coverage, clipped to the icon;
+// false when it put no ink there.
+bool TakeBitmap(const FT_GlyphSlot slot, int size, Coverage& coverage) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+  bool inked = false;
+  for (int row = 0; row < int(bitmap.rows); ++row) {
+    const int y = size - slot->bitmap_top + row;
+    if (y < 0 || y >= size) continue;
+    const unsigned char* from = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+    for (int column = 0; column < int(bitmap.width); ++column) {
+      const int x = slot->bitmap_left + column;
+      if (x < 0 || x >= size) continue;
+      const std::uint8_t value =
+          mono ? ((from[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0) : from[column];
+      coverage[std::size_t(y) * size + x] = value;
+      inked = inked || value != 0;
+    }
+  }
+  return inked;
+}
+
+// A mark smaller than the rasteriser resolves still shows: the pixel under
+// the middle of its ink.
+void MarkMiddle(const FT_Outline& outline, int size, Coverage& coverage) {
+  FT_BBox box;
+  FT_Outline_Get_BBox(const_cast<FT_Outline*>(&outline), &box);
+  const int x = std::clamp(int(((box.xMin + box.xMax) / 2) >> 6), 0, size - 1);
+  const int y = std::clamp(size - 1 - int(((box.yMin + box.yMax) / 2) >> 6), 0, size - 1);
+  coverage[std::size_t(y) * size + x] = 255;
+}
+
+bool OutlineFits(FT_Outline& outline, int size) {
+  FT_BBox box;
+  FT_Outline_Get_BBox(&outline, &box);
+  const FT_Pos limit = FT_Pos(size) * kSubpixels;
+  return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
+}
+
+Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+  const bool crisp = mode == RenderMode::kCrisp;
+  FT_Face face = glyph.face;
+  for (int attempt = 1;; ++attempt) {
+    FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))), 72, 72);
+    LoadOutline(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+    FT_Outline& outline = face->glyph->outline;
+    if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
+      FT_BBox box;
+      FT_Outline_Get_BBox(&outline, &box);
+      const double extent = double(std::max(box.xMax - box.xMin, box.yMax - box.yMin)) / kSubpixel;
+      pen.pixelHeight *= (size - 0.5) / extent;
+      continue;
+    }
+    PlaceInIcon(outline, pen, center, crisp, size);
+    // Two-level drawing sets a pixel when its centre is inside the outline; a
+    // stroke or a point that passes between centres would vanish. Dropout
+    // control sets the nearer pixel instead, for stems and for stubs (the
+    // tips of arrows and stars) alike.
+    if (crisp) {
+      outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+      outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+    }
+    if (FT_Render_Glyph(face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+      throw Failure(FailureKind::kGlyphDraw);
+    Coverage coverage(std::size_t(size) * size, 0);
+    if (!TakeBitmap(face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+    return coverage;
+  }
+}
+
+}  // namespace
+
+std::vector<Coverage> DrawOutlineIcons(char16_t character, const IconLayout& layout, RenderMode mode,
+                                       std::span<const int> sizes) {
+  std::vector<Coverage> icons;
+  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, layout.bold);
+  if (glyph.source == GlyphSource::kBlank) {
+    for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
+    return icons;
+  }
+  const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
+  const CanvasPlacement placement = PlaceOnCanvas(glyph, layout.canvasSide, pixelHeight);
+  for (int size : sizes) {
+    IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
+    if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
+    icons.push_back(DrawIcon(glyph, pen, layout.center, mode, size));
+  }
+  return icons;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "imaging/RenderMode.h"
+
+namespace tolvane {
+
+// One icon's glyph coverage, a byte a pixel, rows top first: 0 is background,
+// 255 the glyph colour.
+using Coverage = std::vector<std::uint8_t>;
+
+// How the glyph sits in the icon, as the sampled icons place it.
+struct IconLayout {
+  bool bold = false;
+  bool center = true;      // cropped to its ink and centred, else where the canvas's cell puts it
+  int marginPercent = 0;   // background border on each side
+  int canvasSide = 512;    // the canvas the uncentred placement is taken from
+};
+
+// The coverage of `character` at each of `sizes`, drawn straight from its
+// outline at that size: for RenderMode::kCrisp hinted for two-level output
+// (0 or 255 only), for RenderMode::kSmooth antialiased with light hinting.
+// A glyph with ink never gives an icon without any.
+std::vector<Coverage> DrawOutlineIcons(char16_t character, const IconLayout& layout, RenderMode mode,
+                                       std::span<const int> sizes);
+
+}  // namespace tolvane

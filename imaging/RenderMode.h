@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+namespace tolvane {
+
+// How the icons are drawn from the glyph.
+enum class RenderMode {
+  kSample,  // drawn once at 512 pixels, then point-sampled to each size
+  kCrisp,   // the outline drawn at each size, hinted, in two colours only
+  kSmooth,  // the outline drawn at each size, antialiased; real alpha when transparent
+};
+
+inline constexpr RenderMode kDefaultRenderMode = RenderMode::kSample;
+
+// The name the command line and the settings file use: "sample", "crisp", "smooth".
+std::string_view RenderModeName(RenderMode mode);
+
+// The mode of that name; none for any other text.
+std::optional<RenderMode> ParseRenderMode(std::string_view name);
+
+}  // namespace tolvane

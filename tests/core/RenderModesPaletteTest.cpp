@@ -1,0 +1,338 @@
+// The crisp and smooth render modes over every assigned palette character, at
+// 48, 32 and 16 px, regular and bold, centred and not: one drawing pass per
+// mode, on a transparent background, feeds every check.
+//  - no icon breaks into more 8-connected pieces of ink than its glyph has at
+//    512 px;
+//  - a centred icon's ink reaches every side the crop-and-centre rule puts it
+//    on, within what hinting moves an edge (no lost tip), and a mirror-symmetric glyph is not heavier on one side;
+//  - smooth: every icon of 32 px and more with ink has more than two alpha
+//    levels (but for glyphs of only horizontal and vertical edges, which the
+//    pixel grid may hold exactly), and every pixel with any alpha has the
+//    glyph colour;
+//  - uncentred: per Unicode block, icons touching the bottom row are no more
+//    than 1.5 times those touching the top row.
+// The glyph facts (pieces, symmetry) come from the glyph drawn at 512 px.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "export/FileNames.h"
+#include "imaging/FontLibrary.h"
+#include "imaging/GlyphRasteriser.h"
+#include "imaging/PreviewComposer.h"
+#include "imaging/SymbolRanges.h"
+#include "tests/support/UnicodeBlocks.h"
+
+namespace tolvane {
+namespace {
+
+constexpr TColor kGlyph = 0x202020;
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kWhite = 0xFFFFFF;
+
+std::string Hex(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", unsigned(c));
+  return text;
+}
+
+std::string FirstOf(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size() && i < 40; ++i) text += items[i] + " ";
+  return text;
+}
+
+// A binary ink mask, rows top first.
+struct Mask {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> ink;
+  bool at(int x, int y) const { return ink[std::size_t(y) * width + x] != 0; }
+};
+
+// Counts 8-connected pieces of ink.
+int Pieces(const Mask& mask) {
+  std::vector<std::uint8_t> seen(mask.ink.size(), 0);
+  std::vector<std::pair<int, int>> stack;
+  int pieces = 0;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x) {
+      const std::size_t at = std::size_t(y) * mask.width + x;
+      if (!mask.ink[at] || seen[at]) continue;
+      ++pieces;
+      seen[at] = 1;
+      stack.emplace_back(x, y);
+      while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= mask.width || ny >= mask.height) continue;
+            const std::size_t n = std::size_t(ny) * mask.width + nx;
+            if (mask.ink[n] && !seen[n]) {
+              seen[n] = 1;
+              stack.emplace_back(nx, ny);
+            }
+          }
+      }
+    }
+  return pieces;
+}
+
+// What the glyph itself is, drawn at 512 px: its pieces (any coverage counts),
+// whether it is mirror-symmetric left to right (half coverage and more, its
+// ink box mirrored onto itself, at most 1% of the ink differing), and the
+// ink box's proportions.
+struct GlyphFacts {
+  bool inked = false;
+  int pieces = 0;
+  bool symmetric = false;
+  bool rectilinear = false;  // only horizontal and vertical edges: a few corners, no slopes
+  GlyphBounds box;
+};
+
+GlyphFacts FactsOf(char32_t c, bool bold) {
+  Bitmap24 canvas(kCanvasSide, kCanvasSide);
+  GlyphBounds box;
+  RenderGlyph(canvas, char16_t(c), box, kBlack, kWhite, bold);
+  GlyphFacts facts;
+  facts.box = box;
+  Mask any{box.width(), box.height(), {}}, half{box.width(), box.height(), {}};
+  for (int y = box.Top; y <= box.Bottom; ++y)
+    for (int x = box.Left; x <= box.Right; ++x) {
+      const std::uint8_t blue = canvas.row(y)[x * 3];
+      any.ink.push_back(blue != 255);
+      half.ink.push_back(blue < 128);
+    }
+  facts.inked = std::count(any.ink.begin(), any.ink.end(), 1) > 0 && canvas.pixel(0, 0) == kWhite;
+  if (!facts.inked) return facts;
+  facts.pieces = Pieces(any);
+  int inkCount = 0, differing = 0;
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) {
+      inkCount += half.at(x, y);
+      differing += half.at(x, y) != half.at(half.width - 1 - x, y);
+    }
+  facts.symmetric = inkCount > 0 && differing <= inkCount / 100;
+  // A 2x2 block with one or three pixels of ink is a corner or a step of a
+  // slope; rectangles have four corners each.
+  int steps = 0;
+  for (int y = 0; y + 1 < half.height; ++y)
+    for (int x = 0; x + 1 < half.width; ++x)
+      steps += (half.at(x, y) + half.at(x + 1, y) + half.at(x, y + 1) + half.at(x + 1, y + 1)) % 2;
+  facts.rectilinear = steps <= 64;
+  return facts;
+}
+
+struct IconInk {
+  Mask mask;
+  std::vector<double> weight;  // 0..1 a pixel
+};
+
+IconInk InkOf(const Bitmap24& image, const AlphaPlane& alpha) {
+  IconInk ink;
+  ink.mask = Mask{image.width(), image.height(), {}};
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const std::size_t at = std::size_t(y) * image.width() + x;
+      const double w = alpha.empty() ? (image.pixel(x, y) != kTransColor ? 1.0 : 0.0) : alpha[at] / 255.0;
+      ink.mask.ink.push_back(w > 0);
+      ink.weight.push_back(w);
+    }
+  return ink;
+}
+
+GlyphBounds BoxOf(const Mask& mask) {
+  GlyphBounds box{mask.width, mask.height, -1, -1};
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      if (mask.at(x, y)) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x), std::max(box.Bottom, y)};
+  return box;
+}
+
+// Where the crop-and-centre rule puts the ink in an icon of `size`: the longer
+// side of the glyph's ink box spans the icon, the shorter one is centred.
+GlyphBounds ExpectedBox(const GlyphBounds& glyph, int size) {
+  const double w = glyph.width(), h = glyph.height(), side = std::max(w, h);
+  const double iw = size * w / side, ih = size * h / side;
+  return GlyphBounds{int(std::floor((size - iw) / 2)), int(std::floor((size - ih) / 2)),
+                     int(std::ceil((size + iw) / 2)) - 1, int(std::ceil((size + ih) / 2)) - 1};
+}
+
+// The horizontal centre of the icon's ink weight, from the icon's centre.
+double BalanceOff(const IconInk& ink) {
+  double sum = 0, moment = 0;
+  for (int y = 0; y < ink.mask.height; ++y)
+    for (int x = 0; x < ink.mask.width; ++x) {
+      const double w = ink.weight[std::size_t(y) * ink.mask.width + x];
+      sum += w;
+      moment += w * x;
+    }
+  return sum > 0 ? moment / sum - (ink.mask.width - 1) / 2.0 : 0;
+}
+
+std::string BlockOf(char32_t c) {
+  for (const UnicodeBlock& block : kUnicodeBlocks)
+    if (c >= block.first && c <= block.last) return std::string(block.name);
+  return "?";
+}
+
+// What each mode is allowed, in icons (blocks for the last): the goals are
+// none. Smooth meets them but for one tip (the 1/9 fraction's 9 at 16 px) and
+// the blocks whose low marks touch the bottom row through antialiasing; two-level
+// drawing still breaks a few doubled hairlines and drops a pixel at some
+// edges, and hinting puts a few symmetric glyphs a pixel off centre. These
+// bounds keep what is reached from getting worse.
+struct Allowance {
+  std::size_t broken, tips, lopsided, bottomHeavy;
+};
+
+Allowance AllowanceFor(RenderMode mode) {
+  return mode == RenderMode::kCrisp ? Allowance{46, 259, 15, 14} : Allowance{0, 1, 0, 12};
+}
+
+class OutlineModes : public ::testing::TestWithParam<RenderMode> {};
+
+TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
+  const RenderMode mode = GetParam();
+  const bool smooth = mode == RenderMode::kSmooth;
+  std::vector<std::string> broken, tips, lopsided, levels, colours;
+  std::map<std::string, std::pair<int, int>> edges;  // block: icons touching the top row, the bottom row
+  int characters = 0;
+  for (bool bold : {false, true})
+    ForEachPaletteCharacter([&](char32_t c) {
+      if (!IsAssignedSymbol(c)) return;
+      const GlyphFacts facts = FactsOf(c, bold);
+      if (!facts.inked) return;
+      characters += !bold;
+      for (bool center : {true, false}) {
+        PreviewOptions options;
+        options.character = char16_t(c);
+        options.glyphColor = kGlyph;
+        options.transparent = true;
+        options.bold = bold;
+        options.center = center;
+        options.render = mode;
+        std::vector<AlphaPlane> alpha;
+        const std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes, &alpha);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+          const int size = images[i].width();
+          const std::string name = Hex(c) + (bold ? "b" : "") + (center ? "c" : "u") + std::to_string(size);
+          const IconInk ink = InkOf(images[i], alpha[i]);
+          if (Pieces(ink.mask) > facts.pieces) broken.push_back(name);
+          if (smooth) {
+            std::set<int> seen;
+            for (int y = 0; y < size; ++y)
+              for (int x = 0; x < size; ++x) {
+                const std::uint8_t a = alpha[i][std::size_t(y) * size + x];
+                seen.insert(a);
+                if (a != 0 && images[i].pixel(x, y) != kGlyph) colours.push_back(name);
+              }
+            // Rectangles on the pixel grid have nothing to smooth.
+            if (size >= 32 && seen.size() <= 2 && !facts.rectilinear) levels.push_back(name);
+          }
+          const GlyphBounds box = BoxOf(ink.mask);
+          if (center) {
+            // Hinting may move an edge to the pixel grid: a pixel at 16 px,
+            // two at 32, three at 48.
+            const int slack = 1 + size / 24;
+            const GlyphBounds expected = ExpectedBox(facts.box, size);
+            if (box.Left > expected.Left + slack || box.Top > expected.Top + slack ||
+                box.Right < expected.Right - slack || box.Bottom < expected.Bottom - slack)
+              tips.push_back(name);
+            if (facts.symmetric && std::abs(BalanceOff(ink)) > std::max(0.75, size / 32.0)) lopsided.push_back(name);
+          } else {
+            auto& [top, bottom] = edges[BlockOf(c) + " " + std::to_string(size) + (bold ? " bold" : "")];
+            top += box.Top == 0;
+            bottom += box.Bottom == size - 1;
+          }
+        }
+      }
+    });
+  std::vector<std::string> lowHeavy;
+  for (const auto& [block, counts] : edges)
+    if (counts.second > 1.5 * counts.first && counts.second > 1)
+      lowHeavy.push_back(block + ": top " + std::to_string(counts.first) + ", bottom " + std::to_string(counts.second) + ";");
+  std::printf("%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy\n",
+              std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
+              lowHeavy.size());
+  EXPECT_GT(characters, 3600);
+  const Allowance allowed = AllowanceFor(mode);
+  EXPECT_LE(broken.size(), allowed.broken) << "icons in more pieces than their glyph: " << FirstOf(broken);
+  EXPECT_LE(tips.size(), allowed.tips) << "centred icons short of a side: " << FirstOf(tips);
+  EXPECT_LE(lopsided.size(), allowed.lopsided) << "symmetric glyphs off balance: " << FirstOf(lopsided);
+  EXPECT_TRUE(levels.empty()) << levels.size() << " smooth icons with two alpha levels or fewer: " << FirstOf(levels);
+  EXPECT_TRUE(colours.empty()) << colours.size() << " pixels with alpha but not the glyph colour: " << FirstOf(colours);
+  EXPECT_LE(lowHeavy.size(), allowed.bottomHeavy) << FirstOf(lowHeavy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutlineModes, ::testing::Values(RenderMode::kCrisp, RenderMode::kSmooth),
+                         [](const auto& info) { return std::string(RenderModeName(info.param)); });
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Ink at 512 px, compared at one character height: the bold glyph is drawn at
+// 486 px, so its ink counts (512/486)^2 times. Coverage summed, a pixel of
+// full coverage counting 1.
+struct InkMeasure {
+  double ink = 0;
+  bool filled = false;  // a solid shape: twice its area over its outline's length is 15% of its size or more
+};
+
+InkMeasure MeasureInk(char32_t c, bool bold) {
+  Bitmap24 canvas(kCanvasSide, kCanvasSide);
+  GlyphBounds box;
+  RenderGlyph(canvas, char16_t(c), box, kBlack, kWhite, bold);
+  InkMeasure measure;
+  long area = 0, edges = 0;
+  auto inked = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < kCanvasSide && y < kCanvasSide && canvas.row(y)[x * 3] < 128;
+  };
+  for (int y = box.Top; y <= box.Bottom; ++y)
+    for (int x = box.Left; x <= box.Right; ++x) {
+      measure.ink += (255 - canvas.row(y)[x * 3]) / 255.0;
+      if (!inked(x, y)) continue;
+      ++area;
+      edges += !inked(x - 1, y) + !inked(x + 1, y) + !inked(x, y - 1) + !inked(x, y + 1);
+    }
+  if (bold) measure.ink *= (512.0 / 486.0) * (512.0 / 486.0);
+  measure.filled = edges > 0 && 2.0 * area / edges >= 0.15 * std::max(box.width(), box.height());
+  return measure;
+}
+
+TEST(Bold, EveryCharacterThatIsNotASolidShapeGainsATenthOfItsInk) {
+  std::vector<std::string> light;
+  int solid = 0, checked = 0;
+  ForEachPaletteCharacter([&](char32_t c) {
+    if (!IsAssignedSymbol(c) || FontLibrary::instance().resolve(c, false).source == GlyphSource::kBlank) return;
+    const InkMeasure regular = MeasureInk(c, false);
+    if (regular.filled) {
+      ++solid;
+      return;
+    }
+    ++checked;
+    const double ratio = MeasureInk(c, true).ink / regular.ink;
+    if (ratio < 1.1) light.push_back(Hex(c) + "(" + std::to_string(ratio).substr(0, 4) + ")");
+  });
+  std::printf("bold over %d characters (%d solid shapes left out): %zu gain less than a tenth\n", checked, solid,
+              light.size());
+  // The goal is none; those left are white figures on black discs (U+24F0..,
+  // U+277D..: bold strokes take ink away), and heavy glyphs whose growth is at
+  // its bound (a 24th of the em): triple integrals, mountains, the heavy
+  // lenticular brackets.
+  EXPECT_GT(checked, 3000);
+  EXPECT_LE(light.size(), 17u) << FirstOf(light);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -25,6 +25,11 @@ enum class UsageProblem {
   kBadMargin,
   kEmptyFolder,
   kMultiIcoFormat,
+  kEmptyQuery,
+  kQueryNotUtf8,
+  kBadLimit,
+  kLimitWithoutFind,
+  kFindWithCodePoints,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

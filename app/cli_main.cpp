@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/CliOptions.h"
+#include "app/FindCommand.h"
 #include "app/IconBatch.h"
 #include "app/OutputFolder.h"
 #include "export/IconExport.h"
@@ -146,6 +147,18 @@ std::string PreparedFolder(const CliOptions& options) {
   return folder.path;
 }
 
+// --find: exit 0 when something matched, 1 when nothing did or the list
+// could not be written.
+int RunFind(const CliOptions& options, bool outputOpen) {
+  const FindOutcome outcome = outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout)
+                                         : FindOutcome::kWriteFailed;
+  if (outcome == FindOutcome::kWriteFailed) {
+    Complain("標準出力に書き込めません。" + std::string(std::strerror(outputOpen ? errno : EBADF)));
+    return kExitWriteFailed;
+  }
+  return outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
+}
+
 int Run(const CliOptions& options) {
   StatusOutput status(options.quiet);
   ProgressBar progress(options);
@@ -195,6 +208,7 @@ int main(int argc, char** argv) {
     }
     return kExitDone;
   }
+  if (options.findQuery) return RunFind(options, outputOpen);
   if (!outputOpen && !options.quiet) {
     Complain("標準出力が閉じているため、状態を書き出せません。");
     return kExitWriteFailed;

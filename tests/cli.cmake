@@ -1,5 +1,5 @@
 # The headless command end to end, and its files through independent decoders.
-foreach(suite test_cli test_cli_faults test_cli_options test_decoders)
+foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)

@@ -468,16 +468,21 @@ class WindowTest : public QObject {
     QVERIFY(!palette()->ItemRect(palette()->SelectedButton()).isNull());  // its category opened
   }
 
-  // Ctrl+F: a search box over the palette finds symbols by name as one types.
+  // Ctrl+F: a search box over the palette finds symbols as one types, by
+  // English or Japanese name or keyword, decomposition, character or code.
   void searchFindsByName_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("atLeast");
-    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
-    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN" << 3;
-    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
-    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN" << 1;
-    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW" << 400;
+    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK  目覚まし時計" << 1;
+    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 3;
+    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK  目覚まし時計" << 1;
+    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 1;
+    QTest::newRow("an HTML reference") << "&#x2603;" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 1;
+    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW  左向矢印" << 400;
+    QTest::newRow("Japanese keyword") << "雪だるま" << "⛄  U+26C4  SNOWMAN WITHOUT SNOW  雪だるま" << 2;
+    QTest::newRow("decomposition") << "平成" << "㍻  U+337B  SQUARE ERA NAME HEISEI" << 1;
+    QTest::newRow("katakana as hiragana") << "きろ" << "㌔  U+3314  SQUARE KIRO" << 1;
     QTest::newRow("nothing") << "zzzz" << "" << 0;
   }
   void searchFindsByName() {
@@ -492,16 +497,23 @@ class WindowTest : public QObject {
     QVERIFY(palette()->geometry().contains(box->geometry()));
     auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
     QVERIFY(field->hasFocus());
-    QTest::keyClicks(field, query);
+    // Japanese comes through an input method, which commits whole text.
+    bool ascii = true;
+    for (QChar c : query) ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+      QTest::keyClicks(field, query);
+    else
+      field->insert(query);
     auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
     const int count = results->model()->rowCount();
     QVERIFY2(count >= atLeast, qPrintable(QString::number(count)));
     if (atLeast == 0) QCOMPARE(count, 0);
     if (!first.isEmpty()) QCOMPARE(results->model()->index(0, 0).data().toString(), first);
-    for (int row = 0; row < count; ++row) {
-      const QString text = results->model()->index(row, 0).data().toString();
-      QVERIFY2(query.startsWith("U+") || text.contains(query.split(' ').front(), Qt::CaseInsensitive), qPrintable(text));
-    }
+    // An empty result says so; otherwise the count is shown.
+    auto* message = Find<QLabel>(form(), "SymbolSearchMessage");
+    QCOMPARE(message->text(), count == 0 ? QString("該当する記号はありません") : QString("%1 件").arg(count));
+    QVERIFY(message->isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
   }
 
   void searchChoosesOrCloses() {
@@ -522,6 +534,30 @@ class WindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));
+  }
+
+  // The box closes on Escape wherever the focus is, and on a click outside
+  // it, which still reaches what was clicked; a click inside keeps it open.
+  void searchClosesOnEscapeAndOnAClickOutside() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    auto* box = Find<QWidget>(form(), "SymbolSearch");
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(Find<QLineEdit>(form(), "SymbolSearchField"), Qt::LeftButton);
+    QVERIFY(box->isVisible());
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box->isVisible());
+    auto* bold = Find<QCheckBox>(form(), "cb_bold");
+    const bool wasBold = bold->isChecked();
+    QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(5, bold->height() / 2));
+    QVERIFY(!box->isVisible());
+    QCOMPARE(bold->isChecked(), !wasBold);
+    QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(5, bold->height() / 2));
   }
 
   void ctrlCCopiesTheCharacter() {

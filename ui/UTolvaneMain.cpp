@@ -29,6 +29,8 @@
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 #include "ui/CaptionFontWarmer.h"
+#include "ui/ConfigFile.h"
+#include "ui/KeptSymbols.h"
 #include "ui/ImageConversion.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -199,6 +201,7 @@ void TForm1::B_CreateIconClick() {
   tolvane::ExportIcons(request, [this](const std::string& line) {
     M_Status->appendPlainText(QString::fromStdString(line));
   });
+  Kept->NoteUsed(*character);
 }
 
 void TForm1::B_OpenPathClick() {

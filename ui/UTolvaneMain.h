@@ -20,6 +20,8 @@ class TColorBox;
 class TImage;
 class TRadioGroup;
 namespace tolvane {
+class ConfigFile;
+class KeptSymbols;
 class SymbolSearchBox;
 }
 
@@ -48,6 +50,10 @@ class TForm1 : public QWidget {
   // Finding, copying and dragging a symbol (UTolvaneMainSymbolTools.cpp).
   void BuildSymbolTools();
   QMenu* SymbolMenu(char32_t character, TImage* preview);
+  void AddFavouriteAction(QMenu* menu, char32_t character);
+  void AddPreviewImageActions(QMenu* menu, char32_t character);
+  void CopyToClipboard(class QMimeData* data, char32_t character);
+  void OpenContextMenuOfFocus();
   void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();
@@ -106,6 +112,8 @@ class TForm1 : public QWidget {
   QPlainTextEdit* M_Status = nullptr;
   tolvane::SymbolSearchBox* SymbolSearch = nullptr;
   std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
+  std::unique_ptr<tolvane::ConfigFile> Config;  // favourites and recent symbols
+  std::unique_ptr<tolvane::KeptSymbols> Kept;
 
   int MyScale = 1;
   tolvane::TColor TransColor = 0;

@@ -7,6 +7,8 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SymbolGoTo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptionFontWarmer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolSearchBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptSymbols.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTransfer.cpp
 )
 target_link_libraries(tolvane_widgets PUBLIC tolvane_startup tolvane_core tolvane_search)

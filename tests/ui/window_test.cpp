@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -154,8 +155,24 @@ class WindowTest : public QObject {
   }
 
  private slots:
+  static QString configPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tolvane/tolvane.conf";
+  }
+  static QString readConfig() {
+    QFile file(configPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    if (menu)
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+  }
+
   void init() {
     QDir(savePath()).removeRecursively();
+    QFile::remove(configPath());  // each test starts with no favourites or recent symbols
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -590,6 +607,74 @@ class WindowTest : public QObject {
     triggerMenuAction(menu, action);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));
+  }
+
+  // Favourites come and go through the palette's context menu; files created
+  // and symbols copied become recent ones. Both are kept in the settings
+  // file, and after a restart the empty search box offers them to choose.
+  void favouritesAndRecentKeptAcrossARestart() {
+    QMenu* menu = openContextMenu("2603");
+    QVERIFY(menuTexts(menu).contains("お気に入りに追加"));
+    triggerMenuAction(menu, "お気に入りに追加");
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_C, Qt::ControlModifier);  // copies ⏰
+    palette()->ChooseItem(button(0x2602));
+    click("B_CreateIcon");
+    QVERIFY(readConfig().contains("[symbols]"));
+    QVERIFY2(readConfig().contains("favourites=2603"), qPrintable(readConfig()));
+    QVERIFY2(readConfig().contains("recent=2602 23F0"), qPrintable(readConfig()));
+
+    form_.reset();  // the restart
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));  // the controls are not kept
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QVERIFY(field->text().isEmpty());
+    auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
+    QCOMPARE(results->model()->rowCount(), 3);
+    QCOMPARE(results->model()->index(0, 0).data().toString(), QString("★ ☃  U+2603  SNOWMAN  雪だるまと雪"));
+    QCOMPARE(results->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+             QString("お気に入り ☃  U+2603  SNOWMAN  雪だるまと雪"));
+    QCOMPARE(results->model()->index(1, 0).data().toString(), QString("☂  U+2602  UMBRELLA  傘"));
+    QCOMPARE(results->model()->index(2, 0).data().toString(), QString("⏰  U+23F0  ALARM CLOCK  目覚まし時計"));
+    QCOMPARE(Find<QLabel>(form(), "SymbolSearchMessage")->text(), QString("お気に入りと最近使った記号"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x2602)));
+
+    menu = openContextMenu("2603");
+    QVERIFY(menuTexts(menu).contains("お気に入りから削除"));
+    triggerMenuAction(menu, "お気に入りから削除");
+    QVERIFY2(readConfig().contains("favourites=\n"), qPrintable(readConfig()));
+    QVERIFY2(readConfig().contains("recent=2602 23F0"), qPrintable(readConfig()));  // choosing is not using
+  }
+
+  // With a category selected there is no current character: the preview
+  // menu offers no copy of a character or code, only the image.
+  void previewMenuWithACategorySelected() {
+    palette()->SetSelectedItem(palette()->Category(0));
+    QCOMPARE(menuTexts(openContextMenu("im48")), QStringList{"画像をコピー"});
+    QApplication::activePopupWidget()->close();
+  }
+
+  // Shift+F10 opens the focused control's context menu, as the Menu key does;
+  // the palette's menu reaches the previews' images too.
+  void shiftF10OpensTheContextMenu() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menuTexts(menu), (QStringList{"文字をコピー", "U+23F0 をコピー", "48×48 の画像をコピー", "32×32 の画像をコピー",
+                                           "16×16 の画像をコピー", "お気に入りに追加"}));
+    QGuiApplication::clipboard()->clear();
+    triggerMenuAction(menu, "16×16 の画像をコピー");
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(16, 16));
   }
 
   // The copied image is the preview, transparent exactly where the key is.

@@ -3,7 +3,7 @@ BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test deb bench sheet clean
+.PHONY: all deps configure build run test deb bench sheet screenshot clean
 
 all: build
 
@@ -38,6 +38,11 @@ bench: deps
 sheet: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tolvane_sheet
 	@$(BUILD_DIR)/tests/tolvane_sheet $(BUILD_DIR)/sheets
+
+# The README's picture of the window, taken by the end-to-end test's run.
+screenshot: build
+	@cd $(BUILD_DIR) && ctest -R '^ui.e2e$$' >/dev/null 2>&1 || true
+	@cp $(BUILD_DIR)/screenshots/window.png docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR)

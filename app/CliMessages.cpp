@@ -1,8 +1,11 @@
 #include "app/CliMessages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace tolvane {
 namespace {
@@ -44,9 +47,92 @@ constexpr MessageText kMessages[] = {
      "--find には書き出すコードポイントを併せて指定できません: {value}"},
 };
 
+struct FailureText {
+  FailureKind kind;
+  const char* english;  // {path}, {other} and {reason} stand for the failure's fields
+  const char* japanese;
+};
+
+constexpr FailureText kFailureTexts[] = {
+    {FailureKind::kFontSetup, "the font configuration cannot be loaded", "フォントの設定を読み込めません。"},
+    {FailureKind::kNoFont, "no installed font can draw icons",
+     "アイコンを描けるフォントがインストールされていません。"},
+    {FailureKind::kGlyphLoad, "cannot draw the character: the font's glyph cannot be loaded",
+     "文字を描けません。フォントのグリフを読み込めません。"},
+    {FailureKind::kGlyphDraw, "cannot draw the character: the font's glyph cannot be rendered",
+     "文字を描けません。フォントのグリフを描画できません。"},
+    {FailureKind::kCompression, "cannot compress the image", "画像を圧縮できません。"},
+    {FailureKind::kNoHome, "no home folder is known, so the output folder cannot be worked out",
+     "ホームフォルダが分からないため、保存先フォルダを決められません。"},
+    {FailureKind::kHomeMissing, "the home folder {path} does not exist, so the output folder cannot be worked out",
+     "ホームフォルダ {path} がないため、保存先フォルダを決められません。"},
+    {FailureKind::kNoCurrentFolder, "the current folder is gone, so the folder {path} cannot be placed",
+     "現在のフォルダが分からないため、フォルダ {path} の場所を決められません。"},
+    {FailureKind::kAnchorMissing, "cannot create the folder {path}: {other} does not exist",
+     "フォルダ {other} がないため、フォルダ {path} を作成できません。"},
+    {FailureKind::kCreateFolder, "cannot create the folder {path}: {reason}",
+     "フォルダ {path} を作成できません。{reason}"},
+    {FailureKind::kWriteFile, "cannot create the file {path}: {reason}", "ファイル {path} を作成できません。{reason}"},
+};
+
+struct ProblemText {
+  CliProblem problem;
+  const char* english;
+  const char* japanese;
+};
+
+constexpr ProblemText kProblemTexts[] = {
+    {CliProblem::kStatusUnwritable, "cannot write to standard output: {reason}",
+     "標準出力に書き込めません。{reason}"},
+    {CliProblem::kStatusClosed, "standard output is closed, so no status can be written",
+     "標準出力が閉じているため、状態を書き出せません。"},
+};
+
+// `text` with each {field} replaced by its content, in one pass, so content
+// that looks like a field stays as it is.
+std::string Fill(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> fields) {
+  std::string result;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const auto& f) { return text.compare(at, std::strlen(f.first), f.first) == 0; });
+    if (field == fields.end()) {
+      result += text[at++];
+      continue;
+    }
+    result += field->second;
+    at += std::strlen(field->first);
+  }
+  return result;
+}
+
 bool IsJapaneseLocale(const char* name) { return name && std::strncmp(name, "ja", 2) == 0; }
 
 }  // namespace
+
+std::string FailureMessage(const Failure& failure, MessageLanguage language) {
+  for (const FailureText& entry : kFailureTexts) {
+    if (entry.kind != failure.kind()) continue;
+    const char* text = language == MessageLanguage::kJapanese ? entry.japanese : entry.english;
+    return Fill(text, {{"{path}", failure.path()},
+                       {"{other}", failure.other()},
+                       {"{reason}", failure.error() ? std::strerror(failure.error()) : ""}});
+  }
+  return failure.what();
+}
+
+std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language) {
+  for (const ProblemText& entry : kProblemTexts)
+    if (entry.problem == problem)
+      return Fill(language == MessageLanguage::kJapanese ? entry.japanese : entry.english,
+                  {{"{reason}", std::strerror(error)}});
+  return {};
+}
+
+std::string UsageHint(MessageLanguage language) {
+  return language == MessageLanguage::kJapanese ? "（--help で使い方を表示）" : " (--help for usage)";
+}
+
+std::string StatusLine(const std::string& path) { return path + " 作成"; }
 
 MessageLanguage LanguageFromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -78,11 +164,8 @@ std::string UsageMessage(UsageProblem problem, const std::string& option, const 
                          MessageLanguage language) {
   for (const MessageText& message : kMessages) {
     if (message.problem != problem) continue;
-    std::string text = language == MessageLanguage::kJapanese ? message.japanese : message.english;
-    for (const auto& [field, content] : {std::pair{"{option}", option}, std::pair{"{value}", value}})
-      if (const std::size_t at = text.find(field); at != std::string::npos)
-        text.replace(at, std::strlen(field), Printable(content));
-    return text;
+    return Fill(language == MessageLanguage::kJapanese ? message.japanese : message.english,
+                {{"{option}", Printable(option)}, {"{value}", Printable(value)}});
   }
   return Printable(value);
 }

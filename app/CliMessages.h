@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "imaging/Failure.h"
+
 namespace tolvane {
 
 // The language of the command's own messages: Japanese when the locale asks
@@ -36,6 +38,23 @@ enum class UsageProblem {
 // `value` at fault, both shown with their control characters escaped.
 std::string UsageMessage(UsageProblem problem, const std::string& option, const std::string& value,
                          MessageLanguage language);
+
+// The command's own complaints that are not about its arguments.
+enum class CliProblem {
+  kStatusUnwritable,  // standard output failed: `error`
+  kStatusClosed,      // standard output is closed, so status lines cannot be written
+};
+std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language);
+
+// What a lower layer reported, as a sentence in `language`, with the system's
+// reason as the C library words it under the current locale.
+std::string FailureMessage(const Failure& failure, MessageLanguage language);
+
+// " (--help for usage)" after a usage error.
+std::string UsageHint(MessageLanguage language);
+
+// "<full path> 作成": the same in every language, since scripts read it.
+std::string StatusLine(const std::string& path);
 
 // `text` with control characters (C0, DEL, C1) written as \xHH, so that an
 // argument echoed back cannot drive the terminal.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <map>
 
 #include <getopt.h>
 
@@ -59,10 +58,15 @@ const char* const kCliUsage =
     "  130  interrupted (SIGINT) after finishing the files in progress\n"
     "  143  terminated (SIGTERM) after finishing the files in progress\n";
 
+const char* const kCliLicence =
+    "Copyright (C) 2026 the Tolvane authors.\n"
+    "License: MIT (see /usr/share/doc/tolvane-cli/copyright).\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 namespace {
 
 constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
-constexpr int kIconTypeIndex = 0;
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
@@ -120,11 +124,10 @@ class Parser {
     return MakeColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
   }
 
-  int Format(const std::string& option, const std::string& text) const {
-    static const std::map<std::string, int> kFormats = {{"ico", 0}, {"bmp", 1}, {"png", 2}};
-    const auto it = kFormats.find(text);
-    if (it == kFormats.end()) Fail(UsageProblem::kBadFormat, option, text);
-    return it->second;
+  FileFormat Format(const std::string& option, const std::string& text) const {
+    const std::optional<FileFormat> format = FileFormatNamed(text);
+    if (!format) Fail(UsageProblem::kBadFormat, option, text);
+    return *format;
   }
 
   std::vector<int> Sizes(const std::string& option, const std::string& text) const {
@@ -218,7 +221,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     const std::string value = optarg ? optarg : "";
     switch (code) {
       case 'f':
-        options.fileTypeIndex = parser.Format(spelling, value);
+        options.format = parser.Format(spelling, value);
         formatGiven = true;
         formatSpelling = spelling;
         break;
@@ -262,9 +265,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (options.multiIco) {
-    if (formatGiven && options.fileTypeIndex != kIconTypeIndex)
-      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, options.fileTypeIndex == 1 ? "bmp" : "png");
-    options.fileTypeIndex = kIconTypeIndex;
+    if (formatGiven && options.format != FileFormat::kIcon)
+      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(options.format).name));
+    options.format = FileFormat::kIcon;
   }
   return options;
 }

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "app/CliMessages.h"
+#include "export/FileFormat.h"
 #include "imaging/Color.h"
 
 namespace tolvane {
 
 struct CliOptions {
-  int fileTypeIndex = 2;  // png
+  FileFormat format = FileFormat::kPng;
   TColor glyphColor = 0x000000;
   TColor background = 0xFFFFFF;
   bool transparent = false;
@@ -39,5 +40,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments,
                            MessageLanguage language = MessageLanguage::kEnglish);
 
 extern const char* const kCliUsage;
+// The copyright and licence lines --version prints after the version.
+extern const char* const kCliLicence;
 
 }  // namespace tolvane

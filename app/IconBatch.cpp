@@ -112,7 +112,7 @@ IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
     files.emplace_back(stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed));
     return files;
   }
-  const FileFormat format = FormatForTypeIndex(look.fileTypeIndex);
+  const FileFormat format = recipe.format;
   for (std::size_t i = 0; i < images.size(); ++i)
     files.emplace_back(SizedName(stem, recipe.sizes[i], FileExtension(format)),
                        EncodeIcon(format, images[i], kTransColor));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/ByteBuffer.h"
+#include "export/FileFormat.h"
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
@@ -13,6 +14,7 @@ namespace tolvane {
 // What every character of a batch becomes.
 struct IconRecipe {
   PreviewOptions look;  // its character is set for each character in turn
+  FileFormat format = FileFormat::kPng;
   std::vector<int> sizes = {48, 32, 16};
   bool multiIco = false;  // one icon file holding every size
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,9 +15,7 @@
 #include "app/CliOptions.h"
 #include "app/FindCommand.h"
 #include "app/IconBatch.h"
-#include "app/OutputFolder.h"
-#include "export/IconExport.h"
-#include "export/OutputDirectory.h"
+#include "export/OutputFolder.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ void Complain(const std::string& message) {
 // of the command like a failure to write a file.
 class StatusOutput {
  public:
-  explicit StatusOutput(bool quiet) : quiet_(quiet) {}
+  StatusOutput(bool quiet, MessageLanguage language) : quiet_(quiet), language_(language) {}
 
   void Line(const std::string& path) {
     if (quiet_ || failed_) return;
@@ -84,7 +83,7 @@ class StatusOutput {
     return !failed_;
   }
   bool Failed() const { return failed_; }
-  std::string Reason() const { return "標準出力に書き込めません。" + std::string(std::strerror(error_)); }
+  std::string Reason() const { return ProblemMessage(CliProblem::kStatusUnwritable, error_, language_); }
 
  private:
   void Fail() {
@@ -93,6 +92,7 @@ class StatusOutput {
   }
 
   bool quiet_;
+  MessageLanguage language_;
   bool failed_ = false;
   int error_ = 0;
 };
@@ -127,10 +127,10 @@ class ProgressBar {
 
 IconRecipe RecipeFor(const CliOptions& options) {
   IconRecipe recipe;
-  recipe.look.fileTypeIndex = options.fileTypeIndex;
+  recipe.format = options.format;
   recipe.look.glyphColor = options.glyphColor;
   recipe.look.chosenBackground = options.background;
-  recipe.look.transparent = options.transparent;
+  recipe.look.transparent = options.transparent && TraitsOf(options.format).keepsTransparency;
   recipe.look.center = options.center;
   recipe.look.bold = options.bold;
   recipe.look.marginPercent = options.marginPercent;
@@ -149,18 +149,18 @@ std::string PreparedFolder(const CliOptions& options) {
 
 // --find: exit 0 when something matched, 1 when nothing did or the list
 // could not be written.
-int RunFind(const CliOptions& options, bool outputOpen) {
+int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
   const FindOutcome outcome = outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout)
                                          : FindOutcome::kWriteFailed;
   if (outcome == FindOutcome::kWriteFailed) {
-    Complain("標準出力に書き込めません。" + std::string(std::strerror(outputOpen ? errno : EBADF)));
+    Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
     return kExitWriteFailed;
   }
   return outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
 }
 
-int Run(const CliOptions& options) {
-  StatusOutput status(options.quiet);
+int Run(const CliOptions& options, MessageLanguage language) {
+  StatusOutput status(options.quiet, language);
   ProgressBar progress(options);
   BatchHooks hooks;
   hooks.placed = [&](const std::string& path) { status.Line(path); };
@@ -172,10 +172,10 @@ int Run(const CliOptions& options) {
   hooks.stopRequested = [&] { return stopSignal.load() != 0 || status.Failed(); };
   try {
     WriteIconBatch(RecipeFor(options), options.characters, PreparedFolder(options), hooks);
-  } catch (const std::exception& error) {
+  } catch (const Failure& failure) {
     status.Flush();
     progress.End();
-    Complain(error.what());
+    Complain(FailureMessage(failure, language));
     return kExitWriteFailed;
   }
   progress.End();
@@ -191,28 +191,30 @@ int Run(const CliOptions& options) {
 
 int main(int argc, char** argv) {
   const bool outputOpen = ReserveStandardDescriptors();
+  // The system's reasons (strerror) in the user's language, like ours.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const MessageLanguage language = LanguageFromEnvironment();
   CliOptions options;
   try {
     options = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), language);
   } catch (const CliUsageError& error) {
-    Complain(error.message + (language == MessageLanguage::kJapanese ? "（--help で使い方を表示）"
-                                                                      : " (--help for usage)"));
+    Complain(error.message + UsageHint(language));
     return kExitUsage;
   }
   if (options.help || options.version) {
-    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n";
+    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n" + kCliLicence;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || !outputOpen) {
-      Complain("標準出力に書き込めません。" + std::string(std::strerror(outputOpen ? errno : EBADF)));
+      Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
       return kExitWriteFailed;
     }
     return kExitDone;
   }
-  if (options.findQuery) return RunFind(options, outputOpen);
+  if (options.findQuery) return RunFind(options, outputOpen, language);
   if (!outputOpen && !options.quiet) {
-    Complain("標準出力が閉じているため、状態を書き出せません。");
+    Complain(ProblemMessage(CliProblem::kStatusClosed, 0, language));
     return kExitWriteFailed;
   }
   CatchStopSignals();
-  return Run(options);
+  return Run(options, language);
 }

@@ -11,8 +11,6 @@
 
 namespace tolvane {
 
-std::string StatusLine(const std::string& path) { return path + " 作成"; }
-
 Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
   switch (format) {
     case FileFormat::kIcon: return EncodeIco(ApplyTransparencyKey(preview, key));
@@ -23,7 +21,7 @@ Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key) {
 }
 
 std::string ExportName(const ExportRequest& request, int size) {
-  return SizedName(FileStem(request.character), size, FileExtension(FormatForTypeIndex(request.fileTypeIndex)));
+  return IconFileName(request.character, size, request.format);
 }
 
 std::string ExportPath(const ExportRequest& request, int size) {
@@ -31,7 +29,7 @@ std::string ExportPath(const ExportRequest& request, int size) {
 }
 
 void ExportIcons(const ExportRequest& request, const StatusSink& status) {
-  const FileFormat format = FormatForTypeIndex(request.fileTypeIndex);
+  const FileFormat format = request.format;
   // Bitmap files are logged only once all three stand; the others one by one.
   const bool reportAtEnd = format == FileFormat::kBitmap;
   std::vector<std::string> written;
@@ -39,7 +37,7 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
     if (reportAtEnd)
       written.push_back(path);
     else
-      status(StatusLine(path));
+      status(path);
   };
   OutputDirectory folder(request.folder);
   try {
@@ -53,7 +51,7 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status) {
   }
   folder.Commit(placed);
   if (written.size() == kIconSizes.size())
-    for (const std::string& path : written) status(StatusLine(path));
+    for (const std::string& path : written) status(path);
 }
 
 }  // namespace tolvane

@@ -13,14 +13,14 @@ namespace tolvane {
 // What one press of the create button writes.
 struct ExportRequest {
   char16_t character = 0;
-  int fileTypeIndex = 2;                       // 0 icon, 1 bitmap, any other PNG
+  FileFormat format = FileFormat::kPng;
   std::array<const Bitmap24*, 3> previews{};  // 48, 32 and 16 pixels, as they stand
   std::string folder;                          // no trailing separator
   TColor transparencyKey = kTransColor;
 };
 
-// Receives "<full path> 作成" for each file, in the order the press reports them.
-using StatusSink = std::function<void(const std::string& line)>;
+// Receives the full path of each file, in the order the press reports them.
+using StatusSink = std::function<void(const std::string& path)>;
 
 // Writes the three files 48, 32, 16. Icon and PNG files are reported one by one
 // as each is written; the bitmap files are reported together after all three.
@@ -32,9 +32,6 @@ void ExportIcons(const ExportRequest& request, const StatusSink& status);
 // The full path of the file of `size` pixels, and its name.
 std::string ExportPath(const ExportRequest& request, int size);
 std::string ExportName(const ExportRequest& request, int size);
-
-// "<full path> 作成".
-std::string StatusLine(const std::string& path);
 
 // A preview in a file format's bytes; icon and PNG files make the key colour
 // transparent.

@@ -97,7 +97,7 @@ std::string PathInFolder(const std::string& folder, const std::string& name) {
 std::string OutputDirectory::PathOf(const std::string& name) const { return PathInFolder(path_, name); }
 
 void OutputDirectory::Fail(const std::string& name, int error) const {
-  throw FileWriteError("ファイル " + PathOf(name) + " を作成できません。" + std::strerror(error));
+  throw FileWriteError(PathOf(name), error);
 }
 
 // The permission bits the new file gets: a replaced file keeps its own. A

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,14 +7,14 @@
 #include <sys/types.h>
 
 #include "export/ByteBuffer.h"
+#include "imaging/Failure.h"
 
 namespace tolvane {
 
-// A file that could not be written; the message names the file's full path and
-// the system's reason, in Japanese, ready to show to the user.
-class FileWriteError : public std::runtime_error {
+// A file that could not be written: its full path and the system's reason.
+class FileWriteError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  FileWriteError(std::string path, int error) : Failure(FailureKind::kWriteFile, std::move(path), error) {}
 };
 
 // `name` in `folder`, a folder path without a trailing separator.
@@ -51,8 +50,6 @@ class OutputDirectory {
   // On a failure the files before it stay in place, the rest are dropped, and
   // FileWriteError is thrown.
   void Commit(const std::function<void(const std::string& path)>& placed);
-
-  std::size_t staged() const { return staged_.size(); }
 
   // Removes every staged temporary file.
   void Discard();

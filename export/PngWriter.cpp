@@ -1,6 +1,6 @@
 #include "export/PngWriter.h"
 
-#include <stdexcept>
+#include "imaging/Failure.h"
 #include <string_view>
 
 #include <zlib.h>
@@ -69,7 +69,7 @@ class Deflater {
  public:
   Deflater() {
     if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw std::runtime_error("zlib could not be initialised");
+      throw Failure(FailureKind::kCompression);
   }
   ~Deflater() { deflateEnd(&z_); }
   Deflater(const Deflater&) = delete;
@@ -114,7 +114,7 @@ class IdatStream {
     z_.avail_in = uInt(size);
     for (;;) {
       const int status = deflate(&z_, flush);
-      if (status == Z_STREAM_ERROR) throw std::runtime_error("zlib failed");
+      if (status == Z_STREAM_ERROR) throw Failure(FailureKind::kCompression);
       if (z_.avail_out == 0) {
         WriteChunk(out_, "IDAT", buffer_.data(), kMaxIdatSize);
         resetBuffer();

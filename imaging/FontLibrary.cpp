@@ -2,7 +2,7 @@
 
 #include <mutex>
 #include <set>
-#include <stdexcept>
+#include "imaging/Failure.h"
 
 #include FT_OUTLINE_H
 
@@ -51,7 +51,7 @@ FcConfig* GlyphConfig() {
         !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue) ||
         !FcConfigBuildFonts(created)) {
       if (created) FcConfigDestroy(created);
-      throw std::runtime_error("フォントの設定を読み込めません。");
+      throw Failure(FailureKind::kFontSetup);
     }
     return created;
   }();
@@ -130,14 +130,14 @@ FontLibrary& FontLibrary::instance() {
 void FontLibrary::registerFaceAlias() {
   static std::once_flag registered;
   std::call_once(registered, [] {
-    if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
+    if (!FcInit()) throw Failure(FailureKind::kFontSetup);
     FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue);
   });
 }
 
 FontLibrary::FontLibrary() {
   GlyphConfig();
-  if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType could not be initialised");
+  if (FT_Init_FreeType(&library_) != 0) throw Failure(FailureKind::kFontSetup);
 }
 
 FontLibrary::~FontLibrary() {
@@ -165,7 +165,7 @@ FontLibrary::Family* FontLibrary::stackFamily(std::string_view requested) {
 FontLibrary::Family& FontLibrary::primaryFamily() {
   Family* primary = stackFamily(kFontStack.front());
   if (!primary || !openFace(primary->regular))
-    throw std::runtime_error("アイコンを描けるフォントがインストールされていません。");
+    throw Failure(FailureKind::kNoFont);
   return *primary;
 }
 

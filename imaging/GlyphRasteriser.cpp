@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <stdexcept>
+#include "imaging/Failure.h"
 #include <vector>
 
 #include <ft2build.h>
@@ -74,7 +74,7 @@ void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, boo
   const int baseline = RoundedPixels(face->size->metrics.ascender);
   if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-    throw std::runtime_error("文字を描けません。フォントのグリフを読み込めません。");
+    throw Failure(FailureKind::kGlyphLoad);
   if (glyph.embolden) EmboldenEvenly(face);
 
   // Ink the cell would put off the canvas is brought back: scaled down when it
@@ -89,7 +89,7 @@ void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, boo
   FT_Outline_Translate(&outline, FT_Pos(move.dx), -FT_Pos(move.dy));
 
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-    throw std::runtime_error("文字を描けません。フォントのグリフを描画できません。");
+    throw Failure(FailureKind::kGlyphDraw);
   const FT_GlyphSlot slot = face->glyph;
   TakeCoverage(placed, slot->bitmap, slot->bitmap_left, baseline - slot->bitmap_top);
 }

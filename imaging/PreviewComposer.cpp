@@ -5,14 +5,12 @@
 #include <optional>
 #include <utility>
 
-#include "export/FileNames.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PlacedGlyph.h"
 
 namespace tolvane {
 namespace {
 
-constexpr int kBitmapTypeIndex = 1;
 constexpr int kPercent = 100;
 
 // The sampling positions. The classic stretch, source index = i * side div N
@@ -153,7 +151,7 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
 }  // namespace
 
 TColor ResolveBackground(const PreviewOptions& options) {
-  if (options.transparent && options.fileTypeIndex != kBitmapTypeIndex) return kTransColor;
+  if (options.transparent) return kTransColor;
   return options.chosenBackground == kTransColor ? kKeyStandIn : options.chosenBackground;
 }
 
@@ -216,13 +214,10 @@ std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<cons
 }
 
 Preview ComposePreview(const PreviewOptions& options) {
+  static constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
   Preview preview;
-  const std::string stem = FileStem(options.character);
-  const std::string extension = LabelExtension(options.fileTypeIndex);
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i)
-    preview.labels[i] = SizedName(stem, kIconSizes[i], extension);
-  std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes);
-  for (std::size_t i = 0; i < kIconSizes.size(); ++i) preview.images[i] = std::move(images[i]);
+  std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes);
+  for (std::size_t i = 0; i < kPreviewSizes.size(); ++i) preview.images[i] = std::move(images[i]);
   return preview;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "imaging/Bitmap.h"
@@ -20,23 +19,20 @@ inline constexpr int kMaxMarginPercent = 40;
 // The choices a refresh reads from the window, as they stand at that moment.
 struct PreviewOptions {
   char16_t character = 0x23F0;
-  int fileTypeIndex = 2;              // 0 .ico, 1 .bmp, 2 .png
   TColor glyphColor = 0x000000;
   TColor chosenBackground = 0xFFFFFF;
-  bool transparent = false;
+  bool transparent = false;           // asked for, and the file format keeps it
   bool center = true;
   bool bold = false;
   int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
 };
 
-// The three file-name labels and the three 24-bit previews, 48, 32 and 16 pixels.
+// The three 24-bit previews, 48, 32 and 16 pixels.
 struct Preview {
-  std::array<std::string, 3> labels;
   std::array<Bitmap24, 3> images;
 };
 
-// The key when a transparent background is asked for and the format can carry
-// it; otherwise the chosen colour, moved one off the key if it equals it, so an
+// The key when a transparent background is asked for; otherwise the chosen colour, moved one off the key if it equals it, so an
 // opaque background never turns transparent in a written file.
 TColor ResolveBackground(const PreviewOptions& options);
 

@@ -1,16 +1,23 @@
-# Core tests: writers, rasteriser, composer, export, command line.
+# Core tests: writers, rasteriser, composer, export; named core.* in ctest.
+include(GoogleTest)
 add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/WritersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/RasteriserTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ComposerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/core/PaletteWideTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/OutputFolderTest.cpp
 )
-target_link_libraries(core_tests PRIVATE tolvane_core GTest::gtest_main)
-include(GoogleTest)
-gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
+target_link_libraries(core_tests PRIVATE tolvane_export GTest::gtest_main)
+gtest_discover_tests(core_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
+
+# Every palette character at every weight: slow, so labelled `palette`
+# (`ctest -LE palette` leaves them out).
+add_executable(palette_wide_tests ${CMAKE_CURRENT_LIST_DIR}/core/PaletteWideTest.cpp)
+target_link_libraries(palette_wide_tests PRIVATE tolvane_export GTest::gtest_main)
+gtest_discover_tests(palette_wide_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette)
 
 # Qt's image readers as one more independent decoder.
 add_executable(qt_readers_tests ${CMAKE_CURRENT_LIST_DIR}/core/QtReadersTest.cpp)
-target_link_libraries(qt_readers_tests PRIVATE tolvane_core Qt6::Gui GTest::gtest)
-gtest_discover_tests(qt_readers_tests DISCOVERY_TIMEOUT 60)
+target_link_libraries(qt_readers_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+gtest_discover_tests(qt_readers_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)

@@ -20,8 +20,6 @@ class SymbolGoTo : public QObject {
  public:
   explicit SymbolGoTo(TCategoryButtons* palette);
 
-  QString Typed() const { return typed_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -127,7 +127,8 @@ void TCategoryButtons::Relayout() const {
   tolvane::PaletteMetrics metrics = metrics_;
   metrics.captionLine = std::max(1, QFontInfo(font()).pixelSize());
   // Showing or hiding the scroll bar changes the width, and the width the rows;
-  // the second pass settles it.
+  // the second pass settles it, and the third stops a bar that would flip
+  // back and forth at a width where the rows just fit either way.
   for (int pass = 0; pass < 3; ++pass) {
     geometry_.layout(categories_, viewport()->width(), metrics);
     UpdateScrollRange();

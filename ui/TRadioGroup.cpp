@@ -43,8 +43,6 @@ void TRadioGroup::SetColumns(int columns) {
   ArrangeButtons();
 }
 
-int TRadioGroup::Columns() const { return columns_; }
-
 int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 
 void TRadioGroup::SetItemIndex(int index) {

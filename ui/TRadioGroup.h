@@ -21,7 +21,6 @@ class TRadioGroup : public QGroupBox {
   QStringList Items() const;
   // At least one column.
   void SetColumns(int columns);
-  int Columns() const;
 
   // The checked item, or -1 for none.
   int ItemIndex() const;

@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <optional>
 
-#include "app/OutputFolder.h"
+#include "export/OutputFolder.h"
 #include "export/FileNames.h"
 #include "export/IconExport.h"
 #include "imaging/PreviewComposer.h"
@@ -36,6 +36,7 @@
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
 #include "ui/TRadioGroup.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ constexpr int kPreviewSides[] = {48, 32, 16};
 constexpr int kPaletteFontPixels = 40;
 constexpr int kPaletteButtonSide = 54;
 constexpr int kDefaultCategory = 47;  // the block of U+23F0
-constexpr int kBitmapTypeIndex = 1;
 
 int ScreenDotsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -61,6 +61,15 @@ std::optional<char16_t> CurrentCharacter(const TCategoryButtons& palette) {
   const TButtonItem* item = palette.SelectedButton();
   if (!item || item->Caption.isEmpty()) return std::nullopt;
   return char16_t(item->Caption.at(0).unicode());
+}
+
+// The format the file-type choice stands for: its items are the formats'
+// extensions, in the order of the formats' table.
+tolvane::FileFormat ChosenFormat(const TRadioGroup& choice) {
+  const auto formats = tolvane::FileFormats();
+  const int index = choice.ItemIndex();
+  return index >= 0 && std::size_t(index) < formats.size() ? formats[std::size_t(index)].format
+                                                           : tolvane::FileFormat::kPng;
 }
 
 }  // namespace
@@ -77,8 +86,10 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::Guarded(const std::function<void()>& body) {
   try {
     body();
+  } catch (const tolvane::Failure& failure) {
+    ShowError(tolvane::FailureText(failure));
   } catch (const std::exception& error) {
-    ShowError(QString::fromStdString(error.what()));
+    ShowError(tolvane::UnexpectedErrorText(error.what()));
   }
 }
 
@@ -113,7 +124,7 @@ void TForm1::FixSavePath() {
     SavePath = folder.path;
     tolvane::CreateOutputFolder(folder);
   } catch (const tolvane::OutputFolderError& error) {
-    SavePathProblem = error.what();
+    SavePathProblem = error;
   }
   E_SavePath->setText(QFile::decodeName(SavePath.c_str()));
 }
@@ -151,10 +162,10 @@ void TForm1::UpdatePreview() {
   if (!character) return;
   tolvane::PreviewOptions options;
   options.character = *character;
-  options.fileTypeIndex = RG_FileType->ItemIndex();
+  const tolvane::FileFormat format = ChosenFormat(*RG_FileType);
   options.glyphColor = tolvane::ToTColor(cl_fore->Selected());
   options.chosenBackground = tolvane::ToTColor(cl_back->Selected());
-  options.transparent = cb_back->isChecked();
+  options.transparent = cb_back->isChecked() && tolvane::TraitsOf(format).keepsTransparency;
   options.center = cb_center->isChecked();
   options.bold = cb_bold->isChecked();
   const tolvane::Preview preview = tolvane::ComposePreview(options);
@@ -162,7 +173,7 @@ void TForm1::UpdatePreview() {
   QLabel* const labels[] = {l48, l32, l16};
   TImage* const images[] = {im48, im32, im16};
   for (int i = 0; i < 3; ++i) {
-    labels[i]->setText(QString::fromStdString(preview.labels[i]));
+    labels[i]->setText(QString::fromStdString(tolvane::IconFileName(*character, kPreviewSides[i], format)));
     labels[i]->adjustSize();
     images[i]->SetPicture(tolvane::ToQImage(preview.images[i]));
   }
@@ -181,7 +192,7 @@ void TForm1::cb_centerClick() { UpdatePreview(); }
 void TForm1::cb_boldClick() { UpdatePreview(); }
 
 void TForm1::RG_FileTypeClick() {
-  cb_back->setEnabled(RG_FileType->ItemIndex() != kBitmapTypeIndex);
+  cb_back->setEnabled(tolvane::TraitsOf(ChosenFormat(*RG_FileType)).keepsTransparency);
   UpdatePreview();
 }
 
@@ -191,15 +202,15 @@ void TForm1::B_CreateIconClick() {
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),
                                         tolvane::ToBitmap24(im16->Picture())};
-  if (!SavePathProblem.empty() && !IsFolder(SavePath)) throw std::runtime_error(SavePathProblem);
+  if (SavePathProblem && !IsFolder(SavePath)) throw *SavePathProblem;
   tolvane::ExportRequest request;
   request.character = *character;
-  request.fileTypeIndex = RG_FileType->ItemIndex();
+  request.format = ChosenFormat(*RG_FileType);
   request.previews = {&previews[0], &previews[1], &previews[2]};
   request.folder = SavePath;
   request.transparencyKey = TransColor;
-  tolvane::ExportIcons(request, [this](const std::string& line) {
-    M_Status->appendPlainText(QString::fromStdString(line));
+  tolvane::ExportIcons(request, [this](const std::string& path) {
+    M_Status->appendPlainText(tolvane::StatusLine(path));
   });
   Kept->NoteUsed(*character);
 }
@@ -214,8 +225,7 @@ void TForm1::B_OpenPathClick() {
   const QString folder = QFile::decodeName(SavePath.c_str());
   if (QDesktopServices::openUrl(url)) return;
   // The window shows nothing; whoever started the program learns why.
-  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty()
-                             ? QStringLiteral("xdg-open is not installed (package xdg-utils)")
-                             : QStringLiteral("the desktop has no program for folders");
+  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText()
+                                                                              : tolvane::NoFolderProgramText();
   qWarning().noquote() << "tolvane: cannot open" << folder + ":" << reason;
 }

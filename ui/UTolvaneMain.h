@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "export/OutputFolder.h"
 #include "imaging/Color.h"
 
 class QCheckBox;
@@ -118,5 +120,5 @@ class TForm1 : public QWidget {
   int MyScale = 1;
   tolvane::TColor TransColor = 0;
   std::string SavePath;  // bytes, as the file system names it
-  std::string SavePathProblem;  // why the folder could not be fixed or made, for the first export
+  std::optional<tolvane::OutputFolderError> SavePathProblem;  // why the folder could not be fixed or made, for the first export
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "export/FileFormat.h"
 #include "imaging/FontStack.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -125,7 +126,10 @@ void TForm1::BuildForm() {
 
   RG_FileType = Make<TRadioGroup>(p, "RG_FileType", {16, 281, 337, 53});
   RG_FileType->setTitle("ファイル形式");
-  RG_FileType->SetItems({".ico", ".bmp", ".png"});
+  QStringList extensions;
+  for (const tolvane::FileFormatTraits& format : tolvane::FileFormats())
+    extensions << QString::fromUtf8(format.extension.data(), qsizetype(format.extension.size()));
+  RG_FileType->SetItems(extensions);
   RG_FileType->SetColumns(3);
   RG_FileType->SetItemIndex(2);
   B_CreateIcon = Make<QPushButton>(p, "B_CreateIcon", {16, 340, 337, 25});

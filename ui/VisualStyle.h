@@ -10,8 +10,8 @@ class QWidget;
 // The visual styles the program carries in its resources: one style sheet per
 // style, under :/styles/<name>.qss.
 
-// Makes the program's resources (styles, :/icons/tolvane.png) readable. The
-// style functions below do it themselves; call it before reading the icon.
+// Makes the program's style sheets readable. The style functions below do it
+// themselves.
 // Safe to call any number of times.
 void RegisterProgramResources();
 

@@ -4,6 +4,7 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainSymbolTools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolGoTo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptionFontWarmer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolSearchBox.cpp
@@ -11,4 +12,4 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KeptSymbols.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTransfer.cpp
 )
-target_link_libraries(tolvane_widgets PUBLIC tolvane_startup tolvane_core tolvane_search)
+target_link_libraries(tolvane_widgets PUBLIC tolvane_search)

@@ -26,7 +26,8 @@ class WindowIconTest : public QObject {
   void carriesEverySizeOnce();
   void everySizeIsOpaqueWhiteWithInk_data();
   void everySizeIsOpaqueWhiteWithInk();
-  void at48OnlyInkAndWhite();
+  void pixelFittedSizesOnlyInkAndWhite_data();
+  void pixelFittedSizesOnlyInkAndWhite();
 };
 
 void WindowIconTest::initTestCase() { tolvane::PrepareApplication(*qApp); }
@@ -66,11 +67,19 @@ void WindowIconTest::everySizeIsOpaqueWhiteWithInk() {
   QVERIFY2(inked >= side / 2, qPrintable(QStringLiteral("%1 inked pixels").arg(inked)));
 }
 
-// 48 is the grid the drawing is made on and is drawn without smoothing: the
-// picture is the pencil in exactly the ink colour on opaque white.
-void WindowIconTest::at48OnlyInkAndWhite() {
-  const QImage icon = QApplication::windowIcon().pixmap(48, 48).toImage();
-  QCOMPARE(icon.size(), QSize(48, 48));
+// 48 is the grid the drawing is made on, and 16, 24 and 32 have drawings on
+// their own grids; all are drawn without smoothing: the pencil in exactly the
+// ink colour on opaque white, its outline at least two pixels a side's pixel
+// (no line thinned away into a smear).
+void WindowIconTest::pixelFittedSizesOnlyInkAndWhite_data() {
+  QTest::addColumn<int>("side");
+  for (int side : {16, 24, 32, 48}) QTest::addRow("%d", side) << side;
+}
+
+void WindowIconTest::pixelFittedSizesOnlyInkAndWhite() {
+  QFETCH(int, side);
+  const QImage icon = QApplication::windowIcon().pixmap(side, side).toImage();
+  QCOMPARE(icon.size(), QSize(side, side));
   int inked = 0;
   for (int y = 0; y < icon.height(); ++y) {
     for (int x = 0; x < icon.width(); ++x) {
@@ -82,7 +91,7 @@ void WindowIconTest::at48OnlyInkAndWhite() {
       }
     }
   }
-  QVERIFY(inked > 0);
+  QVERIFY2(inked >= 2 * side, qPrintable(QStringLiteral("%1 inked pixels").arg(inked)));
 }
 
 QTEST_MAIN(WindowIconTest)

@@ -126,7 +126,7 @@ class WhereFilesLand(Scratch):
                 before = listing(self.root)
                 result = run(["23F0"], env=environment(home))
                 self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn("フォルダ", result.stderr.decode())
+                self.assertIn("does not exist", result.stderr.decode())
                 self.assertEqual(listing(self.root), before, "nothing is made outside the home folder")
 
     def test_chosen_folders_are_taken_as_given_and_reported_in_full(self):
@@ -145,7 +145,7 @@ class WhereFilesLand(Scratch):
         result = run(["--out", "relative", "23F0"], env=environment(self.root), cwd=gone,
                      preexec_fn=lambda: os.rmdir(gone))
         self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertIn("現在のフォルダ", result.stderr.decode())
+        self.assertIn("the current folder is gone", result.stderr.decode())
         self.assertFalse(os.path.exists(b"/relative"))
 
     @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
@@ -193,7 +193,7 @@ class Failures(Scratch):
     def test_no_usable_home(self):
         missing = os.path.join(self.root, b"gone")
         result = run(["23F0"], env=environment(missing))
-        self.expect_failure(result, "ホームフォルダ", missing.decode(errors="replace"))
+        self.expect_failure(result, "the home folder", missing.decode(errors="replace"))
         self.assertEqual(listing(self.root), [], "the home folder is never made")
 
     @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
@@ -201,7 +201,7 @@ class Failures(Scratch):
         # HOME unset falls back to the account's folder, which for this user
         # does not exist.
         result = self.run_as_nobody(["23F0"], env=environment(None), cwd=self.root)
-        self.expect_failure(result, "ホームフォルダ")
+        self.expect_failure(result, "the home folder")
         self.assertEqual(listing(self.root), [b"tolvane-cli"])
 
     @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
@@ -220,7 +220,7 @@ class Failures(Scratch):
         pathlib.Path(readonly.decode()).write_bytes(b"keep")
         os.chmod(readonly, 0o444)
         result = self.run_as_nobody(["--out", out, "23F0", "2603"])
-        self.expect_failure(result, f"ファイル {readonly.decode()} を作成できません。Permission denied")
+        self.expect_failure(result, f"cannot create the file {readonly.decode()}: Permission denied")
         self.assertEqual(pathlib.Path(readonly.decode()).read_bytes(), b"keep")
         self.assertEqual(len(result.stdout.splitlines()), 4, "23F0's three and 2603_48 stand")
         self.assertEqual(temporaries(out), [])
@@ -232,7 +232,7 @@ class Failures(Scratch):
         pathlib.Path(readonly.decode()).write_bytes(b"keep")
         os.chmod(readonly, 0o444)
         result = run(["--out", out, "23F0"])
-        self.expect_failure(result, f"ファイル {readonly.decode()} を作成できません。Permission denied")
+        self.expect_failure(result, f"cannot create the file {readonly.decode()}: Permission denied")
         self.assertEqual(pathlib.Path(readonly.decode()).read_bytes(), b"keep")
         self.assertEqual(sorted(os.listdir(out)), [b"23F0_32.png", b"23F0_48.png"])
 
@@ -259,7 +259,7 @@ class Failures(Scratch):
         self.expect_failure(result, "No space left on device")
         closed = run(["--out", out, "23F0"], stdout=None, pass_fds=(), preexec_fn=lambda: os.close(1))
         self.assertEqual(closed.returncode, 1)
-        self.assertIn("標準出力", closed.stderr.decode())
+        self.assertIn("standard output is closed", closed.stderr.decode())
         quiet = run(["--out", out, "-q", "23F0"], stdout=None, preexec_fn=lambda: os.close(1))
         self.assertEqual(quiet.returncode, 0, "with no lines to write a closed output is fine")
         self.assertEqual(temporaries(out), [])
@@ -268,7 +268,7 @@ class Failures(Scratch):
         out = self.folder(b"out")
         env = environment(self.root, FONTCONFIG_SYSROOT=os.path.join(self.root, b"empty"))
         result = run(["--out", out, "23F0"], env=env)
-        self.expect_failure(result, "フォント")
+        self.expect_failure(result, "no installed font")
         self.assertEqual(os.listdir(out), [])
 
     def test_stale_temporaries_of_ours_are_swept(self):

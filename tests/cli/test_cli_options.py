@@ -56,21 +56,17 @@ class Forms(unittest.TestCase):
         for needle in ("Usage: tolvane-cli", "--sizes", "--multi-ico", "--margin", "--quiet", "Exit status",
                        "  2 "):
             self.assertIn(needle, help_text)
-        self.assertRegex(run(["--version"]).stdout.decode(), r"^tolvane-cli \d+(\.\d+)+\n$")
+        version = run(["--version"]).stdout.decode()
+        self.assertRegex(version, r"^tolvane-cli \d+(\.\d+)+\nCopyright \(C\) \d{4} the Tolvane authors\.\nLicense: MIT")
 
 
 class UsageErrors(unittest.TestCase):
+    # Each message is checked in the parser's own test; here, that the command
+    # itself stops before writing anything.
     CASES = [
         (["--sizes", "48,20", "23F0"], "--sizes"),
-        (["--sizes=", "23F0"], "--sizes"),
-        (["--margin", "41", "23F0"], "--margin"),
-        (["--margin=-1", "23F0"], "--margin"),
-        (["--out", "", "23F0"], "--out"),
-        (["--out="], "--out"),
         (["--multi-ico", "--format", "png", "23F0"], "--multi-ico"),
-        (["--bold=yes", "23F0"], "--bold takes no value"),
-        (["--b", "23F0"], "--b"),          # ambiguous: --back or --bold
-        (["-x", "23F0"], "-x"),
+        (["--b", "23F0"], "--b"),
     ]
 
     def test_each_exits_2_with_one_line_naming_the_option(self):
@@ -92,6 +88,16 @@ class UsageErrors(unittest.TestCase):
         self.assertIn("gif", japanese)
         english = run(["--format", "gif", "23F0"], env={**base, "LANG": "ja_JP.UTF-8", "LC_ALL": "C"})
         self.assertIn("--format wants", english.stderr.decode())
+        # Failures too, with the system's reason in the same language.
+        with tempfile.TemporaryDirectory() as out:
+            readonly = os.path.join(out, "23F0_48.png")
+            open(readonly, "wb").close()
+            os.chmod(readonly, 0o444)
+            failures = {lang: run(["--out", out, "23F0"], env={**base, "LANG": lang}).stderr.decode()
+                        for lang in ("ja_JP.UTF-8", "C.UTF-8")}
+        self.assertEqual(failures["ja_JP.UTF-8"],
+                         f"tolvane-cli: ファイル {readonly} を作成できません。許可がありません\n")
+        self.assertEqual(failures["C.UTF-8"], f"tolvane-cli: cannot create the file {readonly}: Permission denied\n")
         hostile = run(["\x1b]0;owned\x07\x1b[2J", "23F0"], env=base).stderr
         self.assertNotIn(b"\x1b", hostile)
         self.assertNotIn(b"\x07", hostile)

@@ -73,40 +73,21 @@ TEST(ScaleInto, ReadsTheCentreRowAndMovesOnlyToFindAHairline) {
   EXPECT_EQ(scaled, expected);
 }
 
-TEST(ResolveBackground, KeyOnlyWhenTransparentAndTheFormatCarriesAlpha) {
+TEST(ResolveBackground, KeyOnlyWhenTransparentAndAnOpaqueColourNeverTheKey) {
   const struct {
     bool transparent;
-    int type;
     TColor chosen, expected;
   } cases[] = {
-      {true, 2, 0xFFFFFF, kTransColor},  {true, 0, 0x00FF00, kTransColor},
-      {true, 1, 0x00FF00, 0x00FF00},     {false, 2, 0x00FF00, 0x00FF00},
-      {false, 2, kTransColor, 0xFEFDFB}, {true, 1, kTransColor, 0xFEFDFB},
-      {true, 7, 0x123456, kTransColor},
+      {true, 0xFFFFFF, kTransColor},
+      {true, kTransColor, kTransColor},
+      {false, 0x00FF00, 0x00FF00},
+      {false, kTransColor, 0xFEFDFB},
   };
   for (const auto& c : cases) {
     PreviewOptions options;
     options.transparent = c.transparent;
-    options.fileTypeIndex = c.type;
     options.chosenBackground = c.chosen;
-    EXPECT_EQ(ResolveBackground(options), c.expected) << c.transparent << " " << c.type;
-  }
-}
-
-TEST(ComposePreview, LabelsFollowTheFileType) {
-  const struct {
-    int type;
-    const char* label48;
-    const char* label16;
-  } cases[] = {{2, "23F0_48.png", "23F0_16.png"}, {0, "23F0_48.ico", "23F0_16.ico"},
-               {1, "23F0_48.bmp", "23F0_16.bmp"}, {5, "23F0_48", "23F0_16"}};
-  for (const auto& c : cases) {
-    PreviewOptions options;
-    options.fileTypeIndex = c.type;
-    const Preview preview = ComposePreview(options);
-    EXPECT_EQ(preview.labels[0], c.label48);
-    EXPECT_EQ(preview.labels[1], std::string(c.label48).replace(5, 2, "32"));
-    EXPECT_EQ(preview.labels[2], c.label16);
+    EXPECT_EQ(ResolveBackground(options), c.expected) << c.transparent << " " << c.chosen;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,25 +33,25 @@ class ExportTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  ExportRequest Request(int type, const fs::path& folder) const {
+  ExportRequest Request(FileFormat format, const fs::path& folder) const {
     ExportRequest request;
     request.character = 0x23F0;
-    request.fileTypeIndex = type;
+    request.format = format;
     request.previews = {&images_[0], &images_[1], &images_[2]};
     request.folder = folder.string();
     return request;
   }
 
-  // Exports and records each status line together with the files that stood
-  // at that moment.
-  std::vector<std::string> Export(int type, const fs::path& folder, std::string* error = nullptr) {
+  // Exports and records each reported path together with the files that stood
+  // at that moment; a failure as "<path>: <reason>".
+  std::vector<std::string> Export(FileFormat format, const fs::path& folder, std::string* error = nullptr) {
     std::vector<std::string> lines;
     try {
-      ExportIcons(Request(type, folder), [&](const std::string& line) {
-        lines.push_back(line + " |" + std::to_string(PlacedFiles()));
+      ExportIcons(Request(format, folder), [&](const std::string& path) {
+        lines.push_back(path + " |" + std::to_string(PlacedFiles()));
       });
     } catch (const FileWriteError& e) {
-      if (error) *error = e.what();
+      if (error) *error = e.path() + ": " + std::strerror(e.error());
     }
     return lines;
   }
@@ -82,20 +83,20 @@ std::string Contents(const fs::path& path) {
 
 TEST_F(ExportTest, EachFormatWritesThreeFilesAndReportsThemInOrder) {
   const struct {
-    int type;
+    FileFormat format;
     const char* ext;
     std::size_t size48;
     int filesAtFirstLine;  // bitmap lines come only after all three files
-  } cases[] = {{0, "ico", 9662, 1}, {1, "bmp", 6966, 3}, {2, "png", 0, 1}, {9, "png", 0, 1}};
+  } cases[] = {{FileFormat::kIcon, "ico", 9662, 1}, {FileFormat::kBitmap, "bmp", 6966, 3}, {FileFormat::kPng, "png", 0, 1}};
   for (const auto& c : cases) {
     fs::remove_all(folder_);
     fs::create_directory(folder_);
     const std::string e = c.ext;
-    const std::vector<std::string> lines = Export(c.type, folder_);
-    ASSERT_EQ(lines.size(), 3u) << c.type;
-    EXPECT_EQ(lines[0], Path(("23F0_48." + e).c_str()) + " 作成 |" + std::to_string(c.filesAtFirstLine));
-    EXPECT_EQ(lines[1].substr(0, lines[1].find(" |")), Path(("23F0_32." + e).c_str()) + " 作成");
-    EXPECT_EQ(lines[2].substr(0, lines[2].find(" |")), Path(("23F0_16." + e).c_str()) + " 作成");
+    const std::vector<std::string> lines = Export(c.format, folder_);
+    ASSERT_EQ(lines.size(), 3u) << c.ext;
+    EXPECT_EQ(lines[0], Path(("23F0_48." + e).c_str()) + " |" + std::to_string(c.filesAtFirstLine));
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(" |")), Path(("23F0_32." + e).c_str()));
+    EXPECT_EQ(lines[2].substr(0, lines[2].find(" |")), Path(("23F0_16." + e).c_str()));
     EXPECT_EQ(Files(), (std::vector<std::string>{"23F0_16." + e, "23F0_32." + e, "23F0_48." + e}));
     if (c.size48) {
       EXPECT_EQ(fs::file_size(folder_ / ("23F0_48." + e)), c.size48);
@@ -105,11 +106,11 @@ TEST_F(ExportTest, EachFormatWritesThreeFilesAndReportsThemInOrder) {
 
 TEST_F(ExportTest, ASecondPressReplacesTheFilesWhole) {
   std::ofstream(Path("23F0_16.png")) << std::string(100000, 'x');
-  Export(2, folder_);
+  Export(FileFormat::kPng, folder_);
   const std::string first = Contents(Path("23F0_16.png"));
   EXPECT_EQ(first.substr(1, 3), "PNG");
   EXPECT_LT(first.size(), 1000u);
-  EXPECT_EQ(Export(2, folder_).size(), 3u);
+  EXPECT_EQ(Export(FileFormat::kPng, folder_).size(), 3u);
   EXPECT_EQ(Contents(Path("23F0_16.png")), first);
   EXPECT_EQ(Files().size(), 3u) << "no temporary file is left behind";
 }
@@ -118,7 +119,7 @@ TEST_F(ExportTest, ASymbolicLinkAtTheTargetIsReplacedNotFollowed) {
   const fs::path elsewhere = folder_ / "elsewhere.txt";
   std::ofstream(elsewhere) << "keep me";
   fs::create_symlink(elsewhere, folder_ / "23F0_48.png");
-  Export(2, folder_);
+  Export(FileFormat::kPng, folder_);
   EXPECT_FALSE(fs::is_symlink(folder_ / "23F0_48.png"));
   EXPECT_EQ(Contents(elsewhere), "keep me");
 }
@@ -126,29 +127,28 @@ TEST_F(ExportTest, ASymbolicLinkAtTheTargetIsReplacedNotFollowed) {
 TEST_F(ExportTest, FailuresNameTheFileAndStopThePress) {
   const struct {
     const char* blocker;  // a directory standing at this file's name
-    int type;
+    FileFormat format;
     std::vector<std::string> files;
     std::size_t lines;
   } cases[] = {
-      {"23F0_48.png", 2, {"23F0_48.png"}, 0},
-      {"23F0_32.png", 2, {"23F0_32.png", "23F0_48.png"}, 1},
-      {"23F0_16.bmp", 1, {"23F0_16.bmp", "23F0_32.bmp", "23F0_48.bmp"}, 0},
+      {"23F0_48.png", FileFormat::kPng, {"23F0_48.png"}, 0},
+      {"23F0_32.png", FileFormat::kPng, {"23F0_32.png", "23F0_48.png"}, 1},
+      {"23F0_16.bmp", FileFormat::kBitmap, {"23F0_16.bmp", "23F0_32.bmp", "23F0_48.bmp"}, 0},
   };
   for (const auto& c : cases) {
     fs::remove_all(folder_);
     fs::create_directories(folder_ / c.blocker);
     std::string error;
-    EXPECT_EQ(Export(c.type, folder_, &error).size(), c.lines) << c.blocker;
-    EXPECT_EQ(error, "ファイル " + Path(c.blocker) + " を作成できません。Is a directory");
+    EXPECT_EQ(Export(c.format, folder_, &error).size(), c.lines) << c.blocker;
+    EXPECT_EQ(error, Path(c.blocker) + ": Is a directory");
     EXPECT_EQ(Files(), c.files) << c.blocker;
   }
 }
 
 TEST_F(ExportTest, AMissingFolderFailsOnTheFirstFile) {
   std::string error;
-  EXPECT_TRUE(Export(2, folder_ / "gone", &error).empty());
-  EXPECT_EQ(error, "ファイル " + (folder_ / "gone" / "23F0_48.png").string() +
-                       " を作成できません。No such file or directory");
+  EXPECT_TRUE(Export(FileFormat::kPng, folder_ / "gone", &error).empty());
+  EXPECT_EQ(error, (folder_ / "gone" / "23F0_48.png").string() + ": No such file or directory");
   EXPECT_TRUE(Files().empty());
 }
 
@@ -169,9 +169,9 @@ TEST_F(ExportTest, AReadOnlyFolderFailsOnTheFirstFile) {
     // Root writes anywhere; drop to an ordinary user as a desktop session runs.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
     std::string error;
-    const std::vector<std::string> lines = Export(2, folder_, &error);
+    const std::vector<std::string> lines = Export(FileFormat::kPng, folder_, &error);
     if (!lines.empty()) return 11;
-    if (error != "ファイル " + Path("23F0_48.png") + " を作成できません。Permission denied") return 12;
+    if (error != Path("23F0_48.png") + ": Permission denied") return 12;
     return 0;
   });
   EXPECT_EQ(status, 0);
@@ -187,7 +187,7 @@ TEST_F(ExportTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     const rlimit limit{4000, 4000};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string error;
-    Export(0, folder_, &error);
+    Export(FileFormat::kIcon, folder_, &error);
     return error.find("23F0_48.ico") != std::string::npos ? 0 : 1;
   });
   EXPECT_EQ(status, 0);

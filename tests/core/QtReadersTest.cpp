@@ -31,13 +31,13 @@ TEST(QtReaders, ReadTheFilesBackPixelForPixel) {
   options.character = 0x2603;
   options.glyphColor = 0x6420C8;
   options.transparent = true;
-  for (int type : {0, 1, 2}) {
-    options.fileTypeIndex = type;
+  for (const FileFormatTraits& format : FileFormats()) {
+    options.transparent = format.keepsTransparency;
     const Preview preview = ComposePreview(options);
     QTemporaryDir folder;
     ExportRequest request;
     request.character = options.character;
-    request.fileTypeIndex = type;
+    request.format = format.format;
     request.previews = {&preview.images[0], &preview.images[1], &preview.images[2]};
     request.folder = folder.path().toStdString();
     ExportIcons(request, [](const std::string&) {});
@@ -52,14 +52,14 @@ TEST(QtReaders, ReadTheFilesBackPixelForPixel) {
         for (int x = 0; x < image.width(); ++x) {
           const QRgb pixel = image.pixel(x, y);
           const TColor color = expected.pixel(x, y);
-          const bool clear = type != 1 && color == kTransColor;
+          const bool clear = format.keepsTransparency && color == kTransColor;
           transparent += clear;
-          ASSERT_EQ(qAlpha(pixel), clear ? 0 : 255) << "type " << type << " at " << x << "," << y;
+          ASSERT_EQ(qAlpha(pixel), clear ? 0 : 255) << format.name << " at " << x << "," << y;
           if (!clear) {
             ASSERT_EQ(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel)), color) << x << "," << y;
           }
         }
-      EXPECT_EQ(transparent > 0, type != 1);
+      EXPECT_EQ(transparent > 0, format.keepsTransparency);
     }
   }
 }

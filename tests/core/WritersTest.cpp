@@ -72,7 +72,8 @@ TEST_P(WriterLayout, BitmapHoldsThePreviewBottomRowFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WriterLayout,
                          ::testing::Values(LayoutCase{48, 9662, 8, 6966}, LayoutCase{32, 4286, 4, 3126},
-                                           LayoutCase{16, 1150, 4, 822}));
+                                           LayoutCase{16, 1150, 4, 822}),
+                         [](const auto& info) { return "Side" + std::to_string(info.param.side); });
 
 TEST(IconWriter, DirectoryEntryOfA48IconIsByteExact) {
   const Bytes ico = EncodeIco(ApplyTransparencyKey(PatternImage(48), kTransColor));

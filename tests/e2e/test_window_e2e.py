@@ -12,10 +12,14 @@ import tempfile
 import time
 import unittest
 
-from PIL import Image, ImageGrab
+from PIL import Image, ImageChops, ImageGrab
 
 PROGRAM = os.environ["TOLVANE_PROGRAM"]
 SCREENSHOT = os.environ["TOLVANE_SCREENSHOT"]
+# The README's picture of the window: `make screenshot` copies this run's shot there.
+README_SCREENSHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "screenshot.png")
+# The folder field shows a temporary home that differs from run to run.
+FOLDER_FIELD = (314, 140, 688, 168)
 HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "TolvaneVodadav"
 # The create button's centre in the window: the panel starts 292 pixels in,
@@ -99,6 +103,16 @@ class Window(unittest.TestCase):
                         os.listdir(folder) if os.path.isdir(folder) else "no folder")
         return [os.path.join(folder, n) for n in names]
 
+    def assert_readme_screenshot_current(self, shot):
+        with Image.open(README_SCREENSHOT) as kept:
+            kept = kept.convert("RGB")
+        fresh = shot.convert("RGB")
+        for image in (kept, fresh):
+            image.paste((255, 255, 255), FOLDER_FIELD)
+        self.assertEqual(kept.size, fresh.size)
+        self.assertIsNone(ImageChops.difference(kept, fresh).getbbox(),
+                          "docs/screenshot.png no longer shows the window: run make screenshot")
+
     def click_create(self, x, y):
         self.xdotool("mousemove", "--sync", str(x + CREATE_BUTTON[0]), str(y + CREATE_BUTTON[1]))
         self.xdotool("click", "1")
@@ -112,6 +126,7 @@ class AtDesignedDensity(Window):
         shot = ImageGrab.grab(xdisplay=self.env["DISPLAY"]).crop((x, y, x + width, y + height))
         os.makedirs(os.path.dirname(SCREENSHOT), exist_ok=True)
         shot.save(SCREENSHOT)
+        self.assert_readme_screenshot_current(shot)
 
         self.click_create(x, y)
         for path, side in zip(self.written("23F0"), (48, 32, 16)):

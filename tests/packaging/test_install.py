@@ -101,7 +101,7 @@ class ManPages(unittest.TestCase):
                 self.assertLessEqual({"NAME", "DESCRIPTION", "FILES", "SEE ALSO"}, headings)
 
     def test_pages_carry_the_version_the_command_reports(self):
-        version = run([CLI, "--version"], check=True).stdout.split()[-1]
+        version = run([CLI, "--version"], check=True).stdout.splitlines()[0].split()[-1]
         for page in MAN_PAGES:
             with self.subTest(page):
                 title = next(line for line in man_source(page).splitlines()
@@ -117,6 +117,19 @@ class ManPages(unittest.TestCase):
         for option in sorted(options):
             with self.subTest(option):
                 self.assertRegex(page, rf"(?<![\w-]){re.escape(option)}(?![\w-])")
+
+    # Every line of --help reads the same on the page, non-ASCII text included.
+    def test_cli_page_carries_the_text_of_help(self):
+        shown = run(["man", "--nh", "--nj", "-l", str(ROOT / "usr/share/man/man1/tolvane-cli.1.gz")],
+                    env={**os.environ, "MANWIDTH": "200", "LC_ALL": "C.UTF-8"}, check=True).stdout
+        self.assertNotIn("??", shown)
+        self.assertIn("作成", shown)
+        normalised = " ".join(shown.replace("\u2010", "-").replace("‐", "-").replace("−", "-").split())
+        for line in run([CLI, "--help"], check=True).stdout.splitlines()[3:]:
+            words = " ".join(line.split())
+            if words and not words.startswith(("Usage:", "Options:", "Exit status:")):
+                with self.subTest(line=words):
+                    self.assertIn(words, normalised)
 
     # The examples are typed by readers as they stand: each must run as shown.
     def test_cli_page_examples_run(self):

@@ -18,7 +18,7 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
-#include "imaging/UnicodeBlocks.h"
+#include "tests/support/UnicodeBlocks.h"
 
 namespace {
 

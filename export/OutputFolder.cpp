@@ -1,4 +1,4 @@
-#include "app/OutputFolder.h"
+#include "export/OutputFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -86,9 +86,9 @@ std::string ConfigFolder(const FolderEnvironment& environment, const std::string
 std::string UsableHome(const FolderEnvironment& environment) {
   const std::string home =
       environment.home && !environment.home->empty() ? *environment.home : environment.accountHome;
-  if (home.empty()) throw OutputFolderError("ホームフォルダが分からないため、保存先フォルダを決められません。");
+  if (home.empty()) throw OutputFolderError(FailureKind::kNoHome);
   if (home.front() != '/' || !IsDirectory(home))
-    throw OutputFolderError("ホームフォルダ " + home + " がないため、保存先フォルダを決められません。");
+    throw OutputFolderError(FailureKind::kHomeMissing, home);
   return Tidy(home);
 }
 
@@ -144,15 +144,14 @@ OutputFolder DefaultOutputFolder(const FolderEnvironment& environment) {
 OutputFolder ChosenOutputFolder(const std::string& path, const FolderEnvironment& environment) {
   const bool relative = path.empty() || path.front() != '/';
   if (relative && environment.currentFolder.empty())
-    throw OutputFolderError("現在のフォルダが分からないため、フォルダ " + path + " の場所を決められません。");
+    throw OutputFolderError(FailureKind::kNoCurrentFolder, path);
   const std::string absolute = Tidy(relative ? environment.currentFolder + "/" + path : path);
   return OutputFolder{absolute, ExistingAncestor(absolute)};
 }
 
 void CreateOutputFolder(const OutputFolder& folder) {
   if (!IsWithin(folder.path, folder.anchor) || !IsDirectory(folder.anchor)) {
-    throw OutputFolderError("フォルダ " + folder.anchor + " がないため、フォルダ " + folder.path +
-                            " を作成できません。");
+    throw OutputFolderError(FailureKind::kAnchorMissing, folder.path, 0, folder.anchor);
   }
   std::size_t at = folder.anchor == "/" ? 0 : folder.anchor.size();
   while (at < folder.path.size()) {
@@ -160,7 +159,7 @@ void CreateOutputFolder(const OutputFolder& folder) {
     const std::string step = folder.path.substr(0, next);
     if (mkdir(step.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(step))) {
       const int error = errno == EEXIST ? ENOTDIR : errno;
-      throw OutputFolderError("フォルダ " + step + " を作成できません。" + std::strerror(error));
+      throw OutputFolderError(FailureKind::kCreateFolder, step, error);
     }
     if (next == std::string::npos) break;
     at = next;

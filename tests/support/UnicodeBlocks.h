@@ -46,11 +46,4 @@ inline constexpr std::array<UnicodeBlock, 30> kUnicodeBlocks = {{
     {0x3300, 0x33FF, "CJK Compatibility"},
 }};
 
-// The block holding `c`, or nullptr outside the palette's blocks.
-constexpr const UnicodeBlock* BlockOf(char32_t c) {
-  for (const UnicodeBlock& block : kUnicodeBlocks)
-    if (c >= block.first && c <= block.last) return &block;
-  return nullptr;
-}
-
 }  // namespace tolvane

@@ -1,15 +1,15 @@
 #pragma once
 #include <optional>
-#include <stdexcept>
+#include "imaging/Failure.h"
 #include <string>
 
 namespace tolvane {
 
-// A folder the program cannot determine or create. The message, in Japanese,
-// names the folder and the system's reason, ready to show to the user.
-class OutputFolderError : public std::runtime_error {
+// A folder the program cannot determine or create: the folder, and the
+// system's reason where it gave one.
+class OutputFolderError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  using Failure::Failure;
 };
 
 // An output folder as bytes, and the existing folder below which the missing

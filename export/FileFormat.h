@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tolvane {
+
+// The file formats icons are written in.
+enum class FileFormat { kIcon, kBitmap, kPng };
+
+// What each format is called and can carry. The window's file-type choices
+// and the command's --format names come from this one table, in its order.
+struct FileFormatTraits {
+  FileFormat format;
+  std::string_view name;       // as the command line spells it
+  std::string_view extension;  // with its dot
+  bool keepsTransparency;      // a transparent background stays transparent
+};
+
+std::span<const FileFormatTraits> FileFormats();
+const FileFormatTraits& TraitsOf(FileFormat format);
+
+// The format the command line calls `name`; none for an unknown name.
+std::optional<FileFormat> FileFormatNamed(std::string_view name);
+
+}  // namespace tolvane

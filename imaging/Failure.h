@@ -1,0 +1,50 @@
+#pragma once
+#include <exception>
+#include <string>
+
+namespace tolvane {
+
+// What went wrong, as data: the front ends turn it into a sentence in the
+// user's language from their own message tables.
+enum class FailureKind {
+  kFontSetup,        // fontconfig or FreeType would not start, or the font configuration would not load
+  kNoFont,           // no installed face can draw icons
+  kGlyphLoad,        // a face's glyph could not be loaded
+  kGlyphDraw,        // a face's glyph could not be drawn
+  kCompression,      // zlib would not compress an image
+  kNoHome,           // neither $HOME nor the account names a home folder
+  kHomeMissing,      // the home folder named is not an existing folder: `path`
+  kNoCurrentFolder,  // a relative folder, `path`, with the current folder gone
+  kAnchorMissing,    // `path` cannot be made because `other`, where it starts, is missing
+  kCreateFolder,     // the folder `path` could not be made: `error`
+  kWriteFile,        // the file `path` could not be written: `error`
+};
+
+// A failure of the lower layers: a kind, the path it concerns, an errno value
+// where the system gave one. what() is a plain English line for logs and
+// tests, not for users.
+class Failure : public std::exception {
+ public:
+  explicit Failure(FailureKind kind, std::string path = {}, int error = 0, std::string other = {})
+      : kind_(kind), path_(std::move(path)), other_(std::move(other)), error_(error) {
+    what_ = "failure " + std::to_string(int(kind_));
+    if (!path_.empty()) what_ += ": " + path_;
+    if (!other_.empty()) what_ += " (" + other_ + ")";
+    if (error_ != 0) what_ += ", errno " + std::to_string(error_);
+  }
+
+  FailureKind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+  const std::string& other() const { return other_; }
+  int error() const { return error_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  FailureKind kind_;
+  std::string path_;
+  std::string other_;
+  int error_;
+  std::string what_;
+};
+
+}  // namespace tolvane

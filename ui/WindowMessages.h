@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+#include <string>
+
+#include "imaging/Failure.h"
+
+namespace tolvane {
+
+// The window's messages. The window speaks Japanese whatever the locale; the
+// system's reasons are the C library's words under the current locale.
+
+// What a lower layer reported, as the error box shows it.
+QString FailureText(const Failure& failure);
+
+// An error that is not one of ours (out of memory, say): its own words.
+QString UnexpectedErrorText(const char* what);
+
+// "<full path> 作成", the status memo's line for a written file.
+QString StatusLine(const std::string& path);
+
+// Why the folder button could not open the folder, for standard error.
+QString FolderOpenerMissingText();
+QString NoFolderProgramText();
+
+}  // namespace tolvane

@@ -56,6 +56,7 @@ class TForm1 : public QWidget {
   void AddPreviewImageActions(QMenu* menu, char32_t character);
   void CopyToClipboard(class QMimeData* data, char32_t character);
   void OpenContextMenuOfFocus();
+  void ShowSymbolDetails(char32_t character);
   void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();

@@ -15,6 +15,7 @@
 
 #include "ui/ConfigFile.h"
 #include "ui/KeptSymbols.h"
+#include "ui/SymbolDetailsDialog.h"
 #include "ui/SymbolGoTo.h"
 #include "ui/SymbolNames.h"
 #include "ui/SymbolSearchBox.h"
@@ -45,6 +46,10 @@ void TForm1::BuildSymbolTools() {
     CategoryButtons1->ChooseItem(CategoryButtons1->ItemWithCaption(QString::fromUcs4(&chosen, 1)));
   });
   connect(SymbolSearch, &tolvane::SymbolSearchBox::Closed, this, [this] { CategoryButtons1->setFocus(); });
+  // Ctrl+I shows what the selected symbol is.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this), &QShortcut::activated, this, [this] {
+    if (const TButtonItem* item = CategoryButtons1->SelectedButton()) ShowSymbolDetails(CharacterOf(*item));
+  });
   // Shift+F10 opens the context menu wherever the Menu key does.
   connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this,
           &TForm1::OpenContextMenuOfFocus);
@@ -64,6 +69,12 @@ void TForm1::BuildSymbolTools() {
     });
     connect(preview, &TImage::DragRequested, this, [this, preview] { DragPreview(preview); });
   }
+}
+
+void TForm1::ShowSymbolDetails(char32_t character) {
+  auto* dialog = new tolvane::SymbolDetailsDialog(character, SymbolSearch->Index(), this);
+  dialog->setFont(font());
+  dialog->show();
 }
 
 // The focused control gets the context menu event the Menu key would send.
@@ -96,6 +107,7 @@ QMenu* TForm1::SymbolMenu(char32_t character, TImage* preview) {
     menu->addAction(tolvane::CodeLabel(character) + " をコピー",
                     [=, this] { CopyToClipboard(tolvane::CodeData(character), character); });
   }
+  if (character) menu->addAction("文字の情報", [=, this] { ShowSymbolDetails(character); })->setShortcut(Qt::CTRL | Qt::Key_I);
   if (preview) {
     menu->addAction("画像をコピー", [=, this] {
       CopyToClipboard(tolvane::PreviewImageData(preview->Picture(), TransColor), character);

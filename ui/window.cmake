@@ -10,6 +10,7 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SymbolSearchBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeptSymbols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolDetailsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTransfer.cpp
 )
 target_link_libraries(tolvane_widgets PUBLIC tolvane_search)

@@ -11,6 +11,7 @@
 
 #include "search/CodeQuery.h"
 #include "search/SearchText.h"
+#include "search/SymbolFacts.h"
 #include "search/SymbolIndex.h"
 
 namespace tolvane {
@@ -168,6 +169,34 @@ TEST(SearchBadInputTest, LongAndRandomQueriesNeverCrash) {
     const std::vector<char32_t> found = Index().Find(query, 20);
     EXPECT_LE(found.size(), 20u);
   }
+}
+
+// The details dialog's facts, against what Unicode says of each character.
+TEST(SymbolFactsTest, FactsOfCharacters) {
+  const SymbolFacts snowman = FactsOf(0x2603, Index());
+  EXPECT_EQ(snowman.character, "☃");
+  EXPECT_EQ(snowman.code, "U+2603");
+  EXPECT_EQ(snowman.englishName, "SNOWMAN");
+  EXPECT_EQ(snowman.japaneseName, "雪だるまと雪");
+  EXPECT_EQ(snowman.block, "Miscellaneous Symbols");
+  EXPECT_EQ(snowman.unicodeVersion, "1.1");
+  EXPECT_EQ(snowman.category, "So Other Symbol");
+  EXPECT_EQ(snowman.utf8, "E2 98 83");
+  EXPECT_EQ(snowman.utf16, "2603");
+  EXPECT_EQ(snowman.htmlEntity, "&#x2603;");
+  EXPECT_EQ(snowman.decomposition, "");
+
+  const SymbolFacts heisei = FactsOf(0x337B, Index());
+  EXPECT_EQ(heisei.decomposition, "<square> 5E73 6210");
+  EXPECT_EQ(heisei.block, "CJK Compatibility");
+  EXPECT_EQ(FactsOf(0x2460, Index()).decomposition, "<circle> 0031");
+  EXPECT_EQ(FactsOf(0x304C, Index()).decomposition, "304B 3099");  // canonical: no type
+  EXPECT_EQ(FactsOf(0x32FF, Index()).unicodeVersion, "12.1");       // ㋿, the Reiwa era
+
+  const SymbolFacts unassigned = FactsOf(0x218C, Index());
+  EXPECT_EQ(unassigned.englishName, "");
+  EXPECT_EQ(unassigned.unicodeVersion, "");
+  EXPECT_EQ(unassigned.category, "Cn Unassigned");
 }
 
 }  // namespace

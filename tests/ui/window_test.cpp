@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -653,6 +654,46 @@ class WindowTest : public QObject {
     QVERIFY2(readConfig().contains("recent=2602 23F0"), qPrintable(readConfig()));  // choosing is not using
   }
 
+  // "文字の情報" (palette and preview menus, Ctrl+I) shows what the symbol is,
+  // each value in a field that names itself and can be copied.
+  void symbolDetailsDialog() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    triggerMenuAction(openContextMenu("2603"), "文字の情報");
+    auto* dialog = qobject_cast<QDialog*>(form().findChild<QDialog*>("SymbolDetails"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("文字の情報 U+2603"));
+    QCOMPARE(Find<QLabel>(*dialog, "SymbolDetailsGlyph")->text(), QString("☃"));
+    QMap<QString, QString> values;
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+      QVERIFY(field->isReadOnly());
+      values[field->accessibleName()] = field->text();
+    }
+    const QMap<QString, QString> expected = {
+        {"コードポイント", "U+2603"},   {"英語名", "SNOWMAN"},        {"日本語名", "雪だるまと雪"},
+        {"ブロック", "Miscellaneous Symbols"}, {"Unicode バージョン", "1.1"}, {"一般カテゴリ", "So Other Symbol"},
+        {"UTF-8", "E2 98 83"},         {"UTF-16", "2603"},            {"HTML 実体参照", "&#x2603;"},
+        {"分解", "なし"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(values.value(it.key()), it.value());
+    QVERIFY(!values.value("アイコンのフォント").isEmpty());
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->accessibleName() == "UTF-8をコピー") button->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("E2 98 83"));
+    dialog->close();
+
+    // Ctrl+I for the selected symbol, the preview menu for the same.
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_I, Qt::ControlModifier);
+    dialog = nullptr;
+    for (QDialog* open : form().findChildren<QDialog*>("SymbolDetails"))
+      if (open->isVisible()) dialog = open;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("文字の情報 U+23F0"));
+    dialog->close();
+    QVERIFY(menuTexts(openContextMenu("im32")).contains("文字の情報"));
+    QApplication::activePopupWidget()->close();
+  }
+
   // With a category selected there is no current character: the preview
   // menu offers no copy of a character or code, only the image.
   void previewMenuWithACategorySelected() {
@@ -670,8 +711,8 @@ class WindowTest : public QObject {
     QTest::keyClick(palette(), Qt::Key_F10, Qt::ShiftModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QCOMPARE(menuTexts(menu), (QStringList{"文字をコピー", "U+23F0 をコピー", "48×48 の画像をコピー", "32×32 の画像をコピー",
-                                           "16×16 の画像をコピー", "お気に入りに追加"}));
+    QCOMPARE(menuTexts(menu), (QStringList{"文字をコピー", "U+23F0 をコピー", "文字の情報", "48×48 の画像をコピー",
+                                           "32×32 の画像をコピー", "16×16 の画像をコピー", "お気に入りに追加"}));
     QGuiApplication::clipboard()->clear();
     triggerMenuAction(menu, "16×16 の画像をコピー");
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(16, 16));

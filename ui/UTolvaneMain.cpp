@@ -217,15 +217,12 @@ void TForm1::B_CreateIconClick() {
 
 void TForm1::B_OpenPathClick() {
   // Only an existing folder is handed on: for a missing one the desktop's
-  // opener would guess at another program, and the window reports nothing.
-  if (!IsFolder(SavePath)) return;
+  // opener would guess at another program.
+  if (!IsFolder(SavePath)) return ShowError(tolvane::FolderMissingText(SavePath));
   // The URL carries the folder's bytes as they are, percent-encoded: a name
   // that is not UTF-8 would not survive a round trip through text.
   const QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(SavePath).toPercentEncoding("/"));
-  const QString folder = QFile::decodeName(SavePath.c_str());
   if (QDesktopServices::openUrl(url)) return;
-  // The window shows nothing; whoever started the program learns why.
-  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText()
-                                                                              : tolvane::NoFolderProgramText();
-  qWarning().noquote() << "tolvane: cannot open" << folder + ":" << reason;
+  ShowError(QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText(SavePath)
+                                                                 : tolvane::NoFolderProgramText(SavePath));
 }

@@ -370,7 +370,8 @@ class WindowTest : public QObject {
     // Nothing opens a folder during the test: no opener is found.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    if (name == "B_OpenPath") QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^tolvane: cannot open"));
+    std::shared_ptr<ErrorBox> seen;
+    if (name == "B_OpenPath") seen = AnswerNextMessageBox();  // it says no opener was found
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     button->setFocus(Qt::TabFocusReason);
@@ -381,15 +382,23 @@ class WindowTest : public QObject {
     if (name == "B_CreateIcon") QCOMPARE(statusLines().size(), 3);
   }
 
-  // Without an opener the button still shows nothing, and says why on stderr.
+  // When nothing can open the folder, an error box in the window says why.
   void folderButtonWithoutOpenerSaysWhy() {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable("tolvane: cannot open " + savePath() + ": xdg-open is not installed (package xdg-utils)"));
+    auto seen = AnswerNextMessageBox();
     click("B_OpenPath");
     qputenv("PATH", path);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->text, "保存先フォルダ " + savePath() +
+                             " を開けません。フォルダを開く xdg-open がインストールされていません（xdg-utils パッケージ）。");
+
+    QDir(savePath()).removeRecursively();
+    seen = AnswerNextMessageBox();
+    click("B_OpenPath");
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, "保存先フォルダ " + savePath() + " がないため、開けません。");
   }
 
   // What a screen reader is told: the palette's categories and buttons, and

@@ -1,5 +1,6 @@
 #include "ui/TColorBox.h"
 
+#include <QAccessible>
 #include <QColorDialog>
 #include <QSettings>
 #include <QStandardPaths>
@@ -65,6 +66,11 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), picker_(AskWithColorD
     AddEntry(QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));
   setCurrentIndex(kBlackIndex);
   connect(this, &QComboBox::activated, this, &TColorBox::UserChose);
+  // Screen readers hear the colour's name as the box's description.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  });
 }
 
 QColor TColorBox::Selected() const { return EntryColor(currentIndex()); }

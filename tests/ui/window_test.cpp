@@ -406,6 +406,13 @@ class WindowTest : public QObject {
   void accessibleTree() {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette());
     QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QString("記号パレット"));
+    // Plain frames are panels: as "client areas" they reach Orca as frames,
+    // windows of their own whose focus it ignores.
+    for (const char* frame : {"Panel1", "SymbolSearch"})
+      QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(form(), frame))->role(), QAccessible::Pane);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(form(), "cl_back"))->text(QAccessible::Description),
+             QString("白色"));
     QCOMPARE(list->childCount(), 233);
     int buttons = 0;
     for (int i = 0; i < list->childCount(); ++i) {

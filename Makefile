@@ -22,9 +22,11 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, build/tolvane_<version>_<arch>.deb.
+# The Debian packages, build/tolvane_<version>_<arch>.deb and
+# build/tolvane-cli_<version>_<arch>.deb, dated by the changelog's last entry
+# (or SOURCE_DATE_EPOCH), so that two builds give the same bytes.
 deb: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@cd $(BUILD_DIR) && SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(dpkg-parsechangelog -l $(CURDIR)/packaging/changelog -STimestamp)} cpack -G DEB
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=ON >/dev/null

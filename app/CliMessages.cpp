@@ -86,6 +86,8 @@ constexpr ProblemText kProblemTexts[] = {
      "標準出力に書き込めません。{reason}"},
     {CliProblem::kStatusClosed, "standard output is closed, so no status can be written",
      "標準出力が閉じているため、状態を書き出せません。"},
+    {CliProblem::kOutOfMemory, "out of memory: the files not reported were not written",
+     "メモリが足りません。報告されていないファイルは書き出されていません。"},
 };
 
 // `text` with each {field} replaced by its content, in one pass, so content

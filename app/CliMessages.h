@@ -43,6 +43,7 @@ std::string UsageMessage(UsageProblem problem, const std::string& option, const 
 enum class CliProblem {
   kStatusUnwritable,  // standard output failed: `error`
   kStatusClosed,      // standard output is closed, so status lines cannot be written
+  kOutOfMemory,       // memory ran out; some files were not written
 };
 std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language);
 

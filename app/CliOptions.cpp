@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cctype>
 
 #include <getopt.h>
@@ -57,12 +58,6 @@ const char* const kCliUsage =
     "  2    the command line is wrong; nothing was written\n"
     "  130  interrupted (SIGINT) after finishing the files in progress\n"
     "  143  terminated (SIGTERM) after finishing the files in progress\n";
-
-const char* const kCliLicence =
-    "Copyright (C) 2026 the Tolvane authors.\n"
-    "License: MIT (see /usr/share/doc/tolvane-cli/copyright).\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 namespace {
 
@@ -169,10 +164,19 @@ class Parser {
     return std::size_t(limit);
   }
 
-  void AddCharacters(const std::string& argument, CliOptions& options) const {
+  // Each character once, where it was first named: a list that names the
+  // palette a thousand times holds it once.
+  void Add(char32_t c, CliOptions& options) {
+    const std::size_t index = c - kFirstPaletteCharacter;
+    if (seen_[index]) return;
+    seen_[index] = true;
+    options.characters.push_back(char16_t(c));
+  }
+
+  void AddCharacters(const std::string& argument, CliOptions& options) {
     const auto dash = argument.find('-', 1);
     if (dash == std::string::npos) {
-      options.characters.push_back(char16_t(CodePoint(argument, false, argument)));
+      Add(CodePoint(argument, false, argument), options);
       return;
     }
     const char32_t first = CodePoint(argument.substr(0, dash), true, argument);
@@ -180,7 +184,7 @@ class Parser {
     if (last < first) Fail(UsageProblem::kBackwardsRange, {}, argument);
     options.anyRange = true;
     for (char32_t c = first; c <= last; ++c)
-      if (IsPaletteCharacter(c)) options.characters.push_back(char16_t(c));
+      if (IsPaletteCharacter(c)) Add(c, options);
   }
 
   // The option as the user wrote it, without any "=value".
@@ -191,12 +195,13 @@ class Parser {
 
  private:
   MessageLanguage language_;
+  std::bitset<kLastPaletteCharacter - kFirstPaletteCharacter + 1> seen_;
 };
 
 }  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLanguage language) {
-  const Parser parser(language);
+  Parser parser(language);
   std::vector<std::string> storage = {"tolvane-cli"};
   storage.insert(storage.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

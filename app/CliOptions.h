@@ -21,7 +21,7 @@ struct CliOptions {
   bool multiIco = false;
   int marginPercent = 0;
   bool quiet = false;
-  std::vector<char16_t> characters;  // in the order given
+  std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
   std::optional<std::string> findQuery;  // --find: list matching symbols instead of writing
   std::size_t findLimit = 20;
@@ -40,7 +40,5 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments,
                            MessageLanguage language = MessageLanguage::kEnglish);
 
 extern const char* const kCliUsage;
-// The copyright and licence lines --version prints after the version.
-extern const char* const kCliLicence;
 
 }  // namespace tolvane

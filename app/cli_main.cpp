@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/CliOptions.h"
 #include "app/FindCommand.h"
 #include "app/IconBatch.h"
+#include "app/ProgramInfo.h"
 #include "export/OutputFolder.h"
 
 namespace {
@@ -32,16 +34,24 @@ std::atomic<int> stopSignal{0};
 
 void RequestStop(int signal) { stopSignal.store(signal); }
 
-// SIGINT and SIGTERM finish the files in progress, then end the command.
+// Every signal that would end the command and can be caught (Ctrl+C, kill, a
+// closed terminal, Ctrl+\, timers, CPU limits) finishes the files in
+// progress, removes the temporaries, then ends the command with 128 + the
+// signal's number.
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = RequestStop;
   // A status line blocked on a full pipe goes on once the reader reads.
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
-  // A reader that went away shows as a write error, reported like any other.
+  for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+  // A reader that went away shows as a write error, reported like any other;
+  // so does a file larger than the file-size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Standard descriptors that are closed get /dev/null, so that no file the
@@ -74,7 +84,9 @@ class StatusOutput {
 
   void Line(const std::string& path) {
     if (quiet_ || failed_) return;
-    const std::string line = StatusLine(path) + "\n";
+    // Escaped like the messages: a folder name cannot break a line in two
+    // or drive the terminal.
+    const std::string line = Printable(StatusLine(path)) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Fail();
   }
   // Pushes the lines out; false once any of them could not be written.
@@ -179,17 +191,17 @@ int Run(const CliOptions& options, MessageLanguage language) {
     return kExitWriteFailed;
   }
   progress.End();
-  if (!status.Flush()) {
+  const bool statusWritten = status.Flush();
+  // After a hang-up the terminal is gone too: the signal is the news.
+  if (const int signal = stopSignal.load()) return kExitSignalBase + signal;
+  if (!statusWritten) {
     Complain(status.Reason());
     return kExitWriteFailed;
   }
-  if (const int signal = stopSignal.load()) return kExitSignalBase + signal;
   return kExitDone;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   const bool outputOpen = ReserveStandardDescriptors();
   // The system's reasons (strerror) in the user's language, like ours.
   std::setlocale(LC_CTYPE, "");
@@ -203,7 +215,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help || options.version) {
-    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n" + kCliLicence;
+    const std::string text = options.help ? kCliUsage : std::string(kProgram) + " " TOLVANE_VERSION "\n" + kLicenceLines;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || !outputOpen) {
       Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
       return kExitWriteFailed;
@@ -217,4 +229,16 @@ int main(int argc, char** argv) {
   }
   CatchStopSignals();
   return Run(options, language);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Out of memory anywhere, in the drawing threads too: the files in place
+    // are whole, the rest are not written, and the command says so.
+    Complain(ProblemMessage(CliProblem::kOutOfMemory, ENOMEM, LanguageFromEnvironment()));
+    return kExitWriteFailed;
+  }
 }

@@ -3,10 +3,44 @@
 // the event loop until the window is closed.
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+#include "app/ProgramInfo.h"
 #include "app/Startup.h"
 #include "ui/UTolvaneMain.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tolvane [QT-OPTION]...\n"
+    "Open the Tolvane window, which turns one Unicode symbol into icon images.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Qt's own options (such as -platform or -style) are taken as Qt takes them.\n"
+    "tolvane-cli writes the same icons without a window.\n";
+
+// --help and --version are answered before Qt starts, so they work without a
+// display; false when neither was given.
+bool AnsweredInformation(int argc, char** argv, int& status) {
+  for (int i = 1; i < argc; ++i) {
+    const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+    const bool version = std::strcmp(argv[i], "--version") == 0;
+    if (!help && !version) continue;
+    const bool written = help ? std::fputs(kUsage, stdout) >= 0
+                              : std::printf("tolvane %s\n%s", TOLVANE_VERSION, tolvane::kLicenceLines) >= 0;
+    status = written && std::fflush(stdout) == 0 ? 0 : 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int status = 0; AnsweredInformation(argc, argv, status)) return status;
   QApplication app(argc, argv);
   tolvane::PrepareApplication(app);
   TForm1 form;

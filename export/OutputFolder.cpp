@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kFolderName = "Tolvane";
 constexpr const char* kPicturesKey = "XDG_PICTURES_DIR=";
 constexpr const char* kHomeVariable = "$HOME";
+constexpr off_t kMaxUserDirsBytes = 64 * 1024;
 
 bool IsDirectory(const std::string& path) {
   struct stat status;
@@ -47,6 +49,8 @@ std::optional<std::string> QuotedValue(const std::string& text) {
   std::string value;
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (text[i] == '"') return value;
+    // A NUL cannot stand in a path: the entry is unusable, like a relative one.
+    if (text[i] == '\0') return std::nullopt;
     if (text[i] == '\\' && i + 1 < text.size()) ++i;
     value += text[i];
   }
@@ -56,8 +60,34 @@ std::optional<std::string> QuotedValue(const std::string& text) {
 // The Pictures entry of user-dirs.dirs, expanded, when it is usable: absolute,
 // or relative to the home folder by "$HOME". Anything else is ignored, as the
 // XDG user directories rule says.
+// The text of user-dirs.dirs when it is a regular file of a sensible size;
+// empty otherwise. Opened without blocking, so a FIFO in its place cannot
+// hang the program, and read no further than the limit, so /dev/zero linked
+// there cannot fill the memory.
+std::string UserDirsText(const std::string& configFile) {
+  const int fd = open(configFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  std::string text;
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxUserDirsBytes) {
+    text.resize(std::size_t(kMaxUserDirsBytes));
+    std::size_t done = 0;
+    for (ssize_t n; done < text.size() && (n = read(fd, text.data() + done, text.size() - done)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        done = 0;
+        break;
+      }
+      done += std::size_t(n);
+    }
+    text.resize(done);
+  }
+  close(fd);
+  return text;
+}
+
 std::optional<std::string> XdgPicturesFolder(const std::string& configFile, const std::string& home) {
-  std::ifstream file(configFile, std::ios::binary);
+  std::istringstream file(UserDirsText(configFile));
   std::string line;
   std::optional<std::string> found;
   while (std::getline(file, line)) {

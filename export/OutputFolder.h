@@ -1,7 +1,8 @@
 #pragma once
 #include <optional>
-#include "imaging/Failure.h"
 #include <string>
+
+#include "imaging/Failure.h"
 
 namespace tolvane {
 

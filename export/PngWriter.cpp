@@ -1,9 +1,11 @@
 #include "export/PngWriter.h"
 
-#include "imaging/Failure.h"
+#include <iterator>
 #include <string_view>
 
 #include <zlib.h>
+
+#include "imaging/Failure.h"
 
 namespace tolvane {
 namespace {
@@ -140,9 +142,11 @@ class IdatStream {
 }  // namespace
 
 Bytes EncodePng(const Bitmap32& image) {
-  Bytes bytes;
+  // Made from the signature rather than appended to an empty vector: GCC 12's
+  // optimiser cannot follow the growth of an empty vector through insert()
+  // and warns of an overflow that cannot happen (-Wstringop-overflow).
+  Bytes bytes(std::begin(kSignature), std::end(kSignature));
   ByteWriter out(bytes);
-  out.bytes(kSignature, sizeof kSignature);
   WriteIhdr(out, image);
   {
     IdatStream idat(out);

@@ -2,9 +2,10 @@
 
 #include <mutex>
 #include <set>
-#include "imaging/Failure.h"
 
 #include FT_OUTLINE_H
+
+#include "imaging/Failure.h"
 
 namespace tolvane {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include "imaging/Failure.h"
 #include <vector>
 
 #include <ft2build.h>
@@ -11,6 +10,7 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/PlacedGlyph.h"
 

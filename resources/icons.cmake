@@ -37,6 +37,6 @@ foreach(size IN LISTS TOLVANE_ICON_SIZES)
     VERBATIM)
   list(APPEND TOLVANE_ICON_FILES ${folder}/tolvane.png)
   install(FILES ${folder}/tolvane.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT window)
 endforeach()
-install(FILES ${_icon_drawing} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${_icon_drawing} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)

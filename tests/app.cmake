@@ -3,3 +3,13 @@ add_executable(window_icon_test ${CMAKE_CURRENT_LIST_DIR}/app/window_icon_test.c
 target_link_libraries(window_icon_test PRIVATE tolvane_application Qt6::Test)
 add_test(NAME ui.window_icon COMMAND window_icon_test)
 set_tests_properties(ui.window_icon PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+# --help and --version answer without a display, and exit 0.
+foreach(option --help --version)
+  add_test(NAME ui.program${option}
+           COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                   $<TARGET_FILE:tolvane> ${option})
+endforeach()
+set_tests_properties(ui.program--help PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: tolvane ")
+set_tests_properties(ui.program--version PROPERTIES
+  PASS_REGULAR_EXPRESSION "^tolvane [0-9.]+\nCopyright \\(C\\) [0-9]+ the Tolvane authors")

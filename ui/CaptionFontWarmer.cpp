@@ -13,7 +13,8 @@ CaptionFontWarmer::CaptionFontWarmer(TCategoryButtons* palette) : QObject(palett
   idle_.setInterval(0);  // fires whenever the event loop is idle
   connect(&idle_, &QTimer::timeout, this, &CaptionFontWarmer::WarmSlice);
   remaining_ = palette->CategoryCount();
-  palette->viewport()->installEventFilter(this);
+  viewport_ = palette->viewport();
+  viewport_->installEventFilter(this);
 }
 
 void CaptionFontWarmer::Stop() {
@@ -22,11 +23,13 @@ void CaptionFontWarmer::Stop() {
 }
 
 bool CaptionFontWarmer::eventFilter(QObject* watched, QEvent* event) {
+  // Compared with the viewport kept at the start, not asked of the palette:
+  // a window closed before its first paint sends the viewport events while
+  // the palette is already half destroyed.
+  if (watched != viewport_ || event->type() != QEvent::Paint) return false;
   // The timer's first slice runs once this paint is done.
-  if (watched == palette_->viewport() && event->type() == QEvent::Paint) {
-    palette_->viewport()->removeEventFilter(this);
-    Start();
-  }
+  viewport_->removeEventFilter(this);
+  Start();
   return false;
 }
 

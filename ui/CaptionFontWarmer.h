@@ -35,6 +35,7 @@ class CaptionFontWarmer : public QObject {
   void WarmSlice();
 
   TCategoryButtons* palette_;
+  QObject* viewport_ = nullptr;  // the palette's viewport, whose first paint starts the warming
   QTimer idle_;
   QImage scratch_;
   int first_ = 0;      // the category warmed first

@@ -17,36 +17,57 @@ CPACK = os.environ["TOLVANE_CPACK"]
 APPSTREAM_ID = os.environ["TOLVANE_APPSTREAM_ID"]
 INSTALL_DEPS = Path(__file__).resolve().parents[2] / "scripts/install-deps"
 
-EXPECTED_FILES = sorted([
-    "usr/bin/tolvane",
-    "usr/bin/tolvane-cli",
-    "usr/share/applications/tolvane.desktop",
-    f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml",
-    "usr/share/doc/tolvane/changelog.gz",
-    "usr/share/doc/tolvane/copyright",
-    "usr/share/man/man1/tolvane.1.gz",
-    "usr/share/man/man1/tolvane-cli.1.gz",
-    "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
-] + [f"usr/share/icons/hicolor/{n}x{n}/apps/tolvane.png" for n in (16, 24, 32, 48, 64, 128, 256)])
+CHANGELOG = Path(__file__).resolve().parents[2] / "packaging/changelog"
 
-# Needed at run time without being linked: Qt's Japanese texts for its dialogs
-# and xdg-open for the open-folder button. The fonts come from install-deps.
-RUN_TIME_PACKAGES = ("qt6-translations-l10n", "xdg-utils")
+EXPECTED_FILES = {
+    "tolvane-cli": sorted([
+        "usr/bin/tolvane-cli",
+        "usr/share/doc/tolvane-cli/changelog.gz",
+        "usr/share/doc/tolvane-cli/copyright",
+        "usr/share/man/man1/tolvane-cli.1.gz",
+    ]),
+    "tolvane": sorted([
+        "usr/bin/tolvane",
+        "usr/share/applications/tolvane.desktop",
+        f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml",
+        "usr/share/doc/tolvane/changelog.gz",
+        "usr/share/doc/tolvane/copyright",
+        "usr/share/man/man1/tolvane.1.gz",
+        "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
+    ] + [f"usr/share/icons/hicolor/{n}x{n}/apps/tolvane.png" for n in (16, 24, 32, 48, 64, 128, 256)]),
+}
+PACKAGES = sorted(EXPECTED_FILES)
+
+# Needed by the window at run time without being linked: Qt's Japanese texts
+# for its dialogs and xdg-open for the open-folder button.
+WINDOW_WINDOW_RUN_TIME_PACKAGES = ("qt6-translations-l10n", "xdg-utils")
+# Fonts that fill only a few gaps: recommended, not required.
+GAP_FONTS = {"fonts-babelstone-han", "fonts-sawarabi-gothic"}
 
 _scratch = None
-DEB = None
-ROOT = None
+DEBS = {}
+ROOTS = {}
+
+
+def build_packages(out):
+    """The packages as `make deb` builds them: dated by the changelog."""
+    epoch = subprocess.run(["dpkg-parsechangelog", "-l", str(CHANGELOG), "-STimestamp"],
+                           capture_output=True, text=True, check=True).stdout.strip()
+    subprocess.run([CPACK, "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(out)],
+                   check=True, stdout=subprocess.DEVNULL, env={**os.environ, "SOURCE_DATE_EPOCH": epoch})
+    return {run(["dpkg-deb", "--field", str(deb), "Package"], check=True).stdout.strip(): deb
+            for deb in out.glob("*.deb")}
 
 
 def setUpModule():
-    global _scratch, DEB, ROOT
+    global _scratch
     _scratch = tempfile.TemporaryDirectory(prefix="tolvane-deb-")
     scratch = Path(_scratch.name)
-    subprocess.run([CPACK, "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"),
-                    "-B", str(scratch / "out")], check=True, stdout=subprocess.DEVNULL)
-    (DEB,) = (scratch / "out").glob("*.deb")
-    ROOT = scratch / "root"
-    subprocess.run(["dpkg", "-x", str(DEB), str(ROOT)], check=True)
+    DEBS.update(build_packages(scratch / "out"))
+    for name, deb in DEBS.items():
+        ROOTS[name] = scratch / "root" / name
+        ROOTS[name].mkdir(parents=True)
+        subprocess.run(["dpkg", "-x", str(deb), str(ROOTS[name])], check=True)
 
 
 def tearDownModule():
@@ -57,66 +78,96 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
-def control_field(name):
-    return run(["dpkg-deb", "--field", str(DEB), name], check=True).stdout.strip()
+def control_field(package, name):
+    return run(["dpkg-deb", "--field", str(DEBS[package]), name], check=True).stdout.strip()
 
 
-def depends_names():
+def relation_names(package, field):
     return {re.match(r"[\w.+-]+", item.strip()).group(0)
-            for item in control_field("Depends").split(",")}
+            for item in control_field(package, field).split(",") if item.strip()}
 
 
-def binaries():
-    return sorted((ROOT / "usr/bin").iterdir())
+def binaries(package):
+    return sorted((ROOTS[package] / "usr/bin").iterdir())
+
+
+def needed_libraries(binary):
+    return re.findall(r"^\s+NEEDED\s+(\S+)$", run(["objdump", "-p", str(binary)], check=True).stdout, re.M)
 
 
 class Package(unittest.TestCase):
-    def test_name_and_file_list(self):
-        self.assertEqual(control_field("Package"), "tolvane")
-        files = sorted(str(p.relative_to(ROOT)) for p in ROOT.rglob("*") if not p.is_dir())
-        self.assertEqual(files, EXPECTED_FILES)
+    def test_names_and_file_lists(self):
+        self.assertEqual(sorted(DEBS), PACKAGES)
+        for package in PACKAGES:
+            with self.subTest(package):
+                root = ROOTS[package]
+                files = sorted(str(p.relative_to(root)) for p in root.rglob("*") if not p.is_dir())
+                self.assertEqual(files, EXPECTED_FILES[package])
 
-    def test_depends_on_the_fonts_install_deps_installs(self):
+    def test_the_command_needs_the_fonts_and_the_window_needs_the_command(self):
         fonts = set(re.findall(r"\bfonts-[\w.+-]+", INSTALL_DEPS.read_text()))
         self.assertIn("fonts-ipafont-gothic", fonts)
-        self.assertLessEqual(fonts | set(RUN_TIME_PACKAGES), depends_names())
+        self.assertLessEqual(GAP_FONTS, fonts)
+        self.assertEqual(relation_names("tolvane-cli", "Depends") & fonts, fonts - GAP_FONTS)
+        self.assertEqual(relation_names("tolvane-cli", "Recommends"), GAP_FONTS)
+        version = control_field("tolvane", "Version")
+        self.assertIn(f"tolvane-cli (= {version})", control_field("tolvane", "Depends"))
+        self.assertLessEqual(set(WINDOW_WINDOW_RUN_TIME_PACKAGES), relation_names("tolvane", "Depends"))
+
+    def test_the_command_links_no_qt(self):
+        (command,) = binaries("tolvane-cli")
+        self.assertEqual([lib for lib in needed_libraries(command) if "Qt" in lib], [])
 
     # Independent of dpkg-shlibdeps: every library a binary links directly
     # belongs to a package that Depends names.
     def test_depends_on_every_linked_library(self):
-        depends = depends_names()
-        for binary in binaries():
-            dynamic = run(["objdump", "-p", str(binary)], check=True).stdout
-            for soname in re.findall(r"^\s+NEEDED\s+(\S+)$", dynamic, re.M):
-                with self.subTest(binary=binary.name, library=soname):
-                    owners = run(["dpkg", "-S", f"*/{soname}"], check=True).stdout
-                    packages = {line.split(":")[0] for line in owners.splitlines()}
-                    self.assertTrue(packages & depends, f"{packages} not in Depends")
+        for package in PACKAGES:
+            depends = relation_names(package, "Depends")
+            for binary in binaries(package):
+                for soname in needed_libraries(binary):
+                    with self.subTest(binary=binary.name, library=soname):
+                        owners = run(["dpkg", "-S", f"*/{soname}"], check=True).stdout
+                        owning = {line.split(":")[0] for line in owners.splitlines()}
+                        self.assertTrue(owning & depends, f"{owning} not in Depends")
 
     def test_binaries_stripped(self):
-        for binary in binaries():
-            with self.subTest(binary.name):
-                self.assertRegex(run(["file", "-b", str(binary)], check=True).stdout,
-                                 r", stripped$")
+        for package in PACKAGES:
+            for binary in binaries(package):
+                with self.subTest(binary.name):
+                    self.assertRegex(run(["file", "-b", str(binary)], check=True).stdout, r", stripped$")
 
     def test_one_version_throughout(self):
-        version = control_field("Version")
+        version = control_field("tolvane", "Version")
+        self.assertEqual(control_field("tolvane-cli", "Version"), version)
         changelog = gzip.decompress(
-            (ROOT / "usr/share/doc/tolvane/changelog.gz").read_bytes()).decode()
+            (ROOTS["tolvane"] / "usr/share/doc/tolvane/changelog.gz").read_bytes()).decode()
         top = re.match(r"tolvane \(([^)]+)\)", changelog)
         signed = re.search(r"^ -- .+?>  (.+)$", changelog, re.M)
         release = ElementTree.parse(
-            ROOT / f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml").find("releases/release")
-        reported = run([str(ROOT / "usr/bin/tolvane-cli"), "--version"],
-                       check=True).stdout.split()[-1]
-        self.assertEqual(
-            [top.group(1), release.get("version"), reported], [version] * 3)
+            ROOTS["tolvane"] / f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml").find("releases/release")
+        reported = [run([str(ROOTS[p] / "usr/bin" / p), "--version"], check=True).stdout.split()[1]
+                    for p in ("tolvane-cli", "tolvane")]
+        self.assertEqual([top.group(1), release.get("version"), *reported], [version] * 4)
         self.assertEqual(release.get("date"),
                          email.utils.parsedate_to_datetime(signed.group(1)).date().isoformat())
 
     def test_lintian_finds_no_error_or_warning(self):
-        result = run(["lintian", "--fail-on", "error,warning", "--display-info", str(DEB)])
+        result = run(["lintian", "--fail-on", "error,warning", "--display-info", *map(str, DEBS.values())])
         self.assertEqual(result.returncode, 0, result.stdout)
+
+    # Built again after every input looks new (as in a fresh build tree), the
+    # packages are the same bytes.
+    def test_two_builds_are_identical(self):
+        # Touched to now, not to the future, which would confuse make.
+        for built in [*(BUILD / "app").glob("tolvane*"), *(BUILD / "man").glob("*.gz"),
+                      *(BUILD / "packaging").glob("*"), *(BUILD / "resources").rglob("*")]:
+            if built.is_file():
+                os.utime(built)
+        with tempfile.TemporaryDirectory(prefix="tolvane-deb-again-") as again:
+            rebuilt = build_packages(Path(again))
+            for package in PACKAGES:
+                with self.subTest(package):
+                    self.assertEqual(rebuilt[package].read_bytes(), DEBS[package].read_bytes())
 
 
 if __name__ == "__main__":

@@ -81,6 +81,19 @@ class DesktopFiles(unittest.TestCase):
                 self.assertTrue((ROOT / path).is_file())
 
 
+    # The screenshot software centres show is the repository's own picture of
+    # the window, the one the end-to-end test keeps current.
+    def test_metainfo_screenshot_is_the_repository_picture(self):
+        image = metainfo().find("screenshots/screenshot/image")
+        relative = image.text.split("/raw/branch/main/", 1)[1]
+        picture = Path(__file__).resolve().parents[2] / relative
+        self.assertEqual(relative, "docs/screenshot.png")
+        with open(picture, "rb") as png:
+            header = png.read(24)
+        self.assertEqual((int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")),
+                         (int(image.get("width")), int(image.get("height"))))
+
+
 def man_source(page):
     """The roff source of an installed page, with the escapes for hyphens and
     fonts taken out, so option names read as typed."""

@@ -38,6 +38,15 @@ constexpr MessageText kMessages[] = {
      "{option} には空でないフォルダ名を指定してください"},
     {UsageProblem::kMultiIcoFormat, "--multi-ico writes .ico files and does not go with {option} {value}",
      "--multi-ico は .ico ファイルを書き出すため、{option} {value} とは併用できません"},
+    {UsageProblem::kEmptyQuery, "{option} wants a name, keyword, character or code to look for",
+     "{option} には探す名前・キーワード・文字・コードを指定してください"},
+    {UsageProblem::kQueryNotUtf8, "{option} wants text in UTF-8, not: {value}",
+     "{option} には UTF-8 の文字列を指定してください: {value}"},
+    {UsageProblem::kBadLimit, "{option} wants a whole number from 1 to 3719, not: {value}",
+     "{option} には 1 から 3719 までの整数を指定してください: {value}"},
+    {UsageProblem::kLimitWithoutFind, "{option} goes only with --find", "{option} は --find と併せて指定してください"},
+    {UsageProblem::kFindWithCodePoints, "--find takes no code points to write: {value}",
+     "--find には書き出すコードポイントを併せて指定できません: {value}"},
 };
 
 struct FailureText {

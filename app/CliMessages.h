@@ -28,6 +28,11 @@ enum class UsageProblem {
   kBadRender,
   kEmptyFolder,
   kMultiIcoFormat,
+  kEmptyQuery,
+  kQueryNotUtf8,
+  kBadLimit,
+  kLimitWithoutFind,
+  kFindWithCodePoints,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

@@ -9,6 +9,7 @@
 
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
+#include "search/SearchText.h"
 
 namespace tolvane {
 
@@ -42,6 +43,12 @@ const char* const kCliUsage =
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
+    "      --find=QUERY      list the palette symbols matching QUERY (a name or\n"
+    "                        keyword in English or Japanese, the character, or its\n"
+    "                        code as 2603, U+2603, 0x2603, &#x2603; or &#9731;),\n"
+    "                        best first, one a line: code, character, English\n"
+    "                        name, Japanese name, separated by tabs; writes nothing\n"
+    "      --limit=N         list at most N symbols (default 20)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -49,8 +56,9 @@ const char* const kCliUsage =
     "once it is in place. Files are replaced whole or not at all.\n"
     "\n"
     "Exit status:\n"
-    "  0    every file was written\n"
-    "  1    a file or the output folder could not be written\n"
+    "  0    every file was written (--find: a symbol matched)\n"
+    "  1    a file or the output folder could not be written (--find: nothing\n"
+    "       matched)\n"
     "  2    the command line is wrong; nothing was written\n"
     "  130  interrupted (SIGINT) after finishing the files in progress\n"
     "  143  terminated (SIGTERM) after finishing the files in progress\n";
@@ -61,7 +69,7 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -78,6 +86,8 @@ constexpr option kOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
+    {"find", required_argument, nullptr, kFind},
+    {"limit", required_argument, nullptr, kLimit},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -151,6 +161,20 @@ class Parser {
     return *mode;
   }
 
+  std::string Query(const std::string& option, const std::string& text) const {
+    if (!IsValidUtf8(text)) Fail(UsageProblem::kQueryNotUtf8, option, text);
+    if (text.find_first_not_of(" \t\n\r\f\v") == std::string::npos) Fail(UsageProblem::kEmptyQuery, option);
+    return text;
+  }
+
+  std::size_t Limit(const std::string& option, const std::string& text) const {
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const int limit = digits ? std::stoi(text) : 0;
+    if (limit < 1 || limit > kSymbolCount) Fail(UsageProblem::kBadLimit, option, text);
+    return std::size_t(limit);
+  }
+
   // Each character once, where it was first named: a list that names the
   // palette a thousand times holds it once.
   void Add(char32_t c, CliOptions& options) {
@@ -197,6 +221,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
 
   CliOptions options;
   bool formatGiven = false;
+  std::string limitSpelling;
   std::string formatSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
@@ -232,6 +257,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
       case 'q': options.quiet = true; break;
       case 'h': options.help = true; break;
       case kVersion: options.version = true; break;
+      case kFind: options.findQuery = parser.Query(spelling, value); break;
+      case kLimit:
+        options.findLimit = parser.Limit(spelling, value);
+        limitSpelling = spelling;
+        break;
       case ':': parser.Fail(UsageProblem::kMissingValue, spelling); break;
       default:
         // An option given a value it does not take is known by its name.
@@ -243,6 +273,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     }
   }
   if (options.help || options.version) return options;
+  if (!limitSpelling.empty() && !options.findQuery) parser.Fail(UsageProblem::kLimitWithoutFind, limitSpelling);
+  if (options.findQuery) {
+    if (optind < int(storage.size())) parser.Fail(UsageProblem::kFindWithCodePoints, {}, argv[std::size_t(optind)]);
+    return options;
+  }
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});

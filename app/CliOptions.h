@@ -25,6 +25,8 @@ struct CliOptions {
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
+  std::optional<std::string> findQuery;  // --find: list matching symbols instead of writing
+  std::size_t findLimit = 20;
   bool help = false;
   bool version = false;
 };

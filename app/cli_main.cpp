@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/CliOptions.h"
+#include "app/FindCommand.h"
 #include "app/IconBatch.h"
 #include "app/ProgramInfo.h"
 #include "export/OutputFolder.h"
@@ -159,6 +160,18 @@ std::string PreparedFolder(const CliOptions& options) {
   return folder.path;
 }
 
+// --find: exit 0 when something matched, 1 when nothing did or the list
+// could not be written.
+int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
+  const FindOutcome outcome = outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout)
+                                         : FindOutcome::kWriteFailed;
+  if (outcome == FindOutcome::kWriteFailed) {
+    Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
+    return kExitWriteFailed;
+  }
+  return outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
+}
+
 int Run(const CliOptions& options, MessageLanguage language) {
   StatusOutput status(options.quiet, language);
   ProgressBar progress(options);
@@ -210,6 +223,7 @@ int Main(int argc, char** argv) {
     }
     return kExitDone;
   }
+  if (options.findQuery) return RunFind(options, outputOpen, language);
   if (!outputOpen && !options.quiet) {
     Complain(ProblemMessage(CliProblem::kStatusClosed, 0, language));
     return kExitWriteFailed;

@@ -1,12 +1,15 @@
 #include "imaging/FontLibrary.h"
 
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <set>
 
 #include FT_OUTLINE_H
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "imaging/Failure.h"
@@ -218,6 +221,40 @@ bool TransientOpenError(int error) {
   return error != ENOENT && error != ENOTDIR && error != EACCES && error != ELOOP;
 }
 
+// A font file mapped into memory once for the whole process: every thread's
+// faces read the same pages, and the mapping lives until the process ends.
+// Mapping it ourselves tells a file that could not be mapped (no descriptor,
+// no address space) from one that is not a font: FreeType, failing to map
+// a file, goes on to guess at other forms of it and reports an unknown format.
+struct MappedFont {
+  const FT_Byte* base = nullptr;
+  FT_Long size = 0;
+};
+
+MappedFont MapFont(const std::string& file) {
+  static std::mutex mutex;
+  static std::map<std::string, MappedFont> mapped;
+  std::lock_guard lock(mutex);
+  if (auto it = mapped.find(file); it != mapped.end()) return it->second;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (TransientOpenError(errno)) throw Failure(FailureKind::kFontOpen, file, errno);
+    return mapped.emplace(file, MappedFont{}).first->second;  // gone or unreadable for good
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || status.st_size <= 0) {
+    const int error = errno;
+    close(fd);
+    if (status.st_size > 0) throw Failure(FailureKind::kFontOpen, file, error);
+    return mapped.emplace(file, MappedFont{}).first->second;
+  }
+  void* base = mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  const int error = errno;
+  close(fd);
+  if (base == MAP_FAILED) throw Failure(FailureKind::kFontOpen, file, error);
+  return mapped.emplace(file, MappedFont{static_cast<const FT_Byte*>(base), FT_Long(status.st_size)}).first->second;
+}
+
 }  // namespace
 
 FT_Face FontLibrary::openFace(const FontFile& font) {
@@ -226,18 +263,22 @@ FT_Face FontLibrary::openFace(const FontFile& font) {
   // A face that cannot be opened for want of descriptors or memory is an
   // error of this drawing: remembered as unusable, its characters would be
   // drawn in another face, a wrong icon reported as written.
-  const int probe = open(font.file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (probe < 0 && TransientOpenError(errno)) throw Failure(FailureKind::kFontOpen, font.file, errno);
-  if (probe >= 0) close(probe);
+  const MappedFont file = MapFont(font.file);
   FT_Face face = nullptr;
-  errno = 0;
-  if (const FT_Error error = FT_New_Face(library_, font.file.c_str(), font.index, &face); error != 0) {
-    face = nullptr;
-    if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
-    if (error == FT_Err_Cannot_Open_Resource && probe >= 0 && errno != 0 && TransientOpenError(errno))
-      throw Failure(FailureKind::kFontOpen, font.file, errno);
+  if (file.base) {
+    if (const FT_Error error = FT_New_Memory_Face(library_, file.base, file.size, font.index, &face); error != 0) {
+      face = nullptr;
+      // Only a file that is not a font FreeType reads is unusable for good;
+      // memory for its tables says nothing of the font.
+      if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
+    }
   }
-  if (face && (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, kProbePixelSize) != 0)) {
+  const FT_Error sizing = face && FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, kProbePixelSize) : 0;
+  if (sizing == FT_Err_Out_Of_Memory) {
+    FT_Done_Face(face);
+    throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
+  }
+  if (face && (!FT_IS_SCALABLE(face) || sizing != 0)) {
     FT_Done_Face(face);
     face = nullptr;
   }
@@ -265,6 +306,10 @@ FT_UInt FontLibrary::inkedGlyph(const FontFile& font, char32_t character, bool& 
   FT_Face face = openFace(font);
   if (!face) return 0;
   const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
+  // fontconfig knows the face has the character; a face that came up without
+  // its character map (FreeType skips one it could not load, as when memory
+  // runs short) cannot say so, which is no reason to draw another face.
+  if (glyphIndex == 0 && !face->charmap) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
   if (glyphIndex == 0) return 0;
   if (drawsInk(face, glyphIndex)) return glyphIndex;
   blank = true;

@@ -13,9 +13,12 @@ class ColorBoxInterface final : public QAccessibleWidget {
  public:
   explicit ColorBoxInterface(TColorBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
-  // The name comes from the accessible name or the label whose buddy the box is.
+  // The name comes from the accessible name or the label whose buddy the box
+  // is; the chosen colour's name is the value and, for screen readers that
+  // read no value of a combo box (Orca), the description.
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return box()->currentText();
+    if (t == QAccessible::Description && box()->accessibleDescription().isEmpty()) return box()->currentText();
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {

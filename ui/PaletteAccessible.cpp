@@ -162,6 +162,13 @@ class PaletteInterface final : public QAccessibleWidget {
  public:
   explicit PaletteInterface(TCategoryButtons* palette) : QAccessibleWidget(palette, QAccessible::List) {}
 
+  // Named "記号パレット" unless given a name of its own, so a screen reader
+  // says more than "list" as the palette takes the focus.
+  QString text(QAccessible::Text t) const override {
+    const QString own = QAccessibleWidget::text(t);
+    return t == QAccessible::Name && own.isEmpty() ? QStringLiteral("記号パレット") : own;
+  }
+
   int childCount() const override { return palette()->CategoryCount(); }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -207,7 +214,22 @@ void NotifyAccessibleSelection(TCategoryButtons& palette) {
   if (!QAccessible::isActive() || !palette.hasFocus()) return;
   QAccessibleInterface* focused = InterfaceOf(&palette)->focusChild();
   if (!focused) return;
+  // The newly selected part reports its selected state, then takes the focus.
+  QAccessible::State selected;
+  selected.selected = true;
+  QAccessibleStateChangeEvent selection(focused, selected);
+  QAccessible::updateAccessibility(&selection);
   QAccessibleEvent event(focused, QAccessible::Focus);
+  QAccessible::updateAccessibility(&event);
+}
+
+void NotifyAccessibleFold(TCategoryButtons& palette, int index) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* category = InterfaceOf(&palette)->child(index);
+  if (!category) return;
+  QAccessible::State folded;
+  folded.expanded = folded.collapsed = true;
+  QAccessibleStateChangeEvent event(category, folded);
   QAccessible::updateAccessibility(&event);
 }
 

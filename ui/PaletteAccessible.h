@@ -14,4 +14,7 @@ void InstallPaletteAccessibility();
 // the keyboard focus, so the newly selected category or button is read out.
 void NotifyAccessibleSelection(TCategoryButtons& palette);
 
+// Tells assistive technology that category `index` was folded or unfolded.
+void NotifyAccessibleFold(TCategoryButtons& palette, int index);
+
 }  // namespace tolvane

@@ -1,22 +1,19 @@
 #pragma once
-#include <QString>
-
 #include "imaging/RenderMode.h"
 
 namespace tolvane {
 
-// The window's render mode is kept between runs as the line "render=MODE" of
-// one settings file, $XDG_CONFIG_HOME/tolvane/tolvane.conf (~/.config when
-// XDG_CONFIG_HOME is unset). Other lines of the file are kept as they are.
-QString SettingsFilePath();
+class ConfigFile;
 
-// The mode the file names; the default when there is no file or no such line.
-// A value that names no mode gives the default too, with a warning on
-// standard error; the file is left as it is.
-RenderMode LoadRenderMode(const QString& path);
+// The window's render mode is kept between runs as the key "render" of the
+// program's settings file (ConfigFile), beside the other features' groups.
 
-// Writes the mode into the file, replacing its render line or adding one, as
-// a whole new file put in place of the old; false when it cannot be written.
-bool SaveRenderMode(const QString& path, RenderMode mode);
+// The mode the file names; the default when there is no such key. A value
+// that names no mode gives the default too, with a warning on standard
+// error; the file is left as it is.
+RenderMode LoadRenderMode(ConfigFile& config);
+
+// Writes the mode into the file; false when it cannot be written.
+bool SaveRenderMode(ConfigFile& config, RenderMode mode);
 
 }  // namespace tolvane

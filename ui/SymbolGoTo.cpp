@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "ui/SymbolSearch.h"
+#include "search/CodeQuery.h"
 #include "ui/TCategoryButtons.h"
 
 namespace tolvane {
@@ -63,7 +63,7 @@ bool SymbolGoTo::Type(const QKeyEvent& key) {
 }
 
 void SymbolGoTo::GoTo() {
-  const std::optional<char32_t> code = ParseCodePoint(std::exchange(typed_, QString()));
+  const std::optional<char32_t> code = CharacterNamedBy(std::exchange(typed_, QString()).toStdString());
   if (!code) return;
   if (TButtonItem* item = palette_->ItemWithCaption(QString::fromUcs4(&*code, 1))) palette_->ChooseItem(item);
 }

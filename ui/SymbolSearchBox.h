@@ -2,18 +2,22 @@
 #include <QFrame>
 
 #include <memory>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
 class QListView;
 
 namespace tolvane {
 
-class SymbolNameIndex;
+class SymbolIndex;
 class SymbolResultsModel;
 
-// A small search box laid over the palette: a field for a name or a code and
-// the symbols found as one types, each shown as glyph, code and name. Enter
-// or a click chooses one; Escape closes the box.
+// A small search box laid over the palette: a field for a name, keyword,
+// character or code, in English or Japanese, and the symbols found as one
+// types, each shown as glyph, code and names. Opened empty, it lists the
+// favourite and the recent symbols. Enter or a click chooses one; Escape or a
+// click anywhere outside closes the box.
 class SymbolSearchBox : public QFrame {
   Q_OBJECT
 
@@ -24,6 +28,13 @@ class SymbolSearchBox : public QFrame {
   // Shows the box over `area` (in the parent's coordinates) with the field
   // focused and its text selected, ready to type.
   void OpenOver(const QRect& area);
+  void Close();
+
+  // What the box lists while its field is empty.
+  void SetSuggestions(std::vector<char32_t> favourites, std::vector<char32_t> recent);
+
+  // The index, made on first use; shared with whatever else names symbols.
+  const SymbolIndex& Index();
 
   QLineEdit* Field() const { return field_; }
   QListView* Results() const { return results_; }
@@ -38,11 +49,16 @@ class SymbolSearchBox : public QFrame {
 
  private:
   void Search(const QString& text);
+  void ShowCount(const QString& text);
   void ChooseRow(int row);
+  bool IsInside(QObject* object) const;
 
-  std::unique_ptr<SymbolNameIndex> index_;  // made on first use
+  std::unique_ptr<SymbolIndex> index_;
+  std::vector<char32_t> favourites_;
+  std::vector<char32_t> recent_;
   SymbolResultsModel* model_;
   QLineEdit* field_;
+  QLabel* message_;  // "nothing found", or what the list holds
   QListView* results_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/TCategoryButtons.h"
 
 #include <QContextMenuEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontInfo>
@@ -92,12 +93,16 @@ void TCategoryButtons::SetCollapsed(TButtonCategory* category, bool collapsed) {
   category->Collapsed = collapsed;
   InvalidateLayout();
   UpdateHotFromCursor();  // the button under the mouse has moved or gone
+  tolvane::NotifyAccessibleFold(*this, category->Index);
 }
 
 void TCategoryButtons::ExpandAll() {
-  for (const auto& category : categories_) category->Collapsed = false;
+  std::vector<int> unfolded;
+  for (const auto& category : categories_)
+    if (std::exchange(category->Collapsed, false)) unfolded.push_back(category->Index);
   InvalidateLayout();
   UpdateHotFromCursor();
+  for (int index : unfolded) tolvane::NotifyAccessibleFold(*this, index);
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -334,7 +339,9 @@ void TCategoryButtons::SetColor(QColor& slot, const QColor& color) {
 void TCategoryButtons::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RepaintPosition(selection_);
-  tolvane::NotifyAccessibleSelection(*this);
+  // After Qt has announced the palette itself taking the focus, so a screen
+  // reader ends on the selected symbol rather than on the list.
+  QTimer::singleShot(0, this, [this] { tolvane::NotifyAccessibleSelection(*this); });
 }
 
 void TCategoryButtons::focusOutEvent(QFocusEvent* event) {

@@ -1,6 +1,10 @@
 #include "ui/TColorBox.h"
 
+#include <QAccessible>
 #include <QColorDialog>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -36,9 +40,21 @@ QIcon Swatch(const QColor& color, const QSize& size) {
 }
 
 // Qt's own dialog: a desktop's native chooser may ignore the program's
-// language and the custom-colour slot the box fills before asking.
+// language and the custom-colour slot the box fills before asking. As it
+// closes, the dialog saves its custom colours for every Qt program to
+// QtProject.conf; the program keeps no settings but its own, so that write
+// goes to a scratch folder removed at once, and the colours stay in memory
+// for the rest of the run. Nothing else in the program uses those paths.
 QColor AskWithColorDialog(const QColor& initial, QWidget* parent) {
-  return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
+  const QTemporaryDir scratch;
+  const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString scratchPath = scratch.isValid() ? scratch.path() : QStringLiteral("/dev/null");
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, scratchPath);
+  const QColor picked = QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, userConfig);
+  return picked;
 }
 
 }  // namespace
@@ -50,6 +66,11 @@ TColorBox::TColorBox(QWidget* parent) : QComboBox(parent), picker_(AskWithColorD
     AddEntry(QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));
   setCurrentIndex(kBlackIndex);
   connect(this, &QComboBox::activated, this, &TColorBox::UserChose);
+  // Screen readers hear the colour's name as the box's description.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  });
 }
 
 QColor TColorBox::Selected() const { return EntryColor(currentIndex()); }

@@ -29,6 +29,8 @@
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 #include "ui/CaptionFontWarmer.h"
+#include "ui/ConfigFile.h"
+#include "ui/KeptSymbols.h"
 #include "ui/ImageConversion.h"
 #include "ui/RenderModeSetting.h"
 #include "ui/TCategoryButtons.h"
@@ -105,7 +107,7 @@ void TForm1::FormCreate(int dotsPerInch) {
   // Below 96 dots per inch the quotient is 0, and sizes are divided by it.
   MyScale = std::max(1, dotsPerInch / kDesignDotsPerInch);
   TransColor = tolvane::kTransColor;
-  RenderChoice = tolvane::LoadRenderMode(tolvane::SettingsFilePath());
+  RenderChoice = tolvane::LoadRenderMode(*Config);
   BuildSymbolPalette();
   SizePreviews();
   TButtonItem* first = CategoryButtons1->Category(kDefaultCategory)->Items.front().get();
@@ -187,10 +189,8 @@ void TForm1::SymbolItemClick() { UpdatePreview(); }
 // run only.
 void TForm1::ChooseRenderMode(tolvane::RenderMode mode) {
   RenderChoice = mode;
-  const QString path = tolvane::SettingsFilePath();
-  if (!tolvane::SaveRenderMode(path, mode))
-    std::fprintf(stderr, "tolvane: cannot write %s; the render mode is kept until the window closes\n",
-                 QFile::encodeName(path).constData());
+  // The settings file reports a failure to write it on standard error.
+  tolvane::SaveRenderMode(*Config, mode);
   UpdatePreview();
 }
 
@@ -228,19 +228,17 @@ void TForm1::B_CreateIconClick() {
   tolvane::ExportIcons(request, [this](const std::string& path) {
     M_Status->appendPlainText(tolvane::StatusLine(path));
   });
+  Kept->NoteUsed(*character);
 }
 
 void TForm1::B_OpenPathClick() {
   // Only an existing folder is handed on: for a missing one the desktop's
-  // opener would guess at another program, and the window reports nothing.
-  if (!IsFolder(SavePath)) return;
+  // opener would guess at another program.
+  if (!IsFolder(SavePath)) return ShowError(tolvane::FolderMissingText(SavePath));
   // The URL carries the folder's bytes as they are, percent-encoded: a name
   // that is not UTF-8 would not survive a round trip through text.
   const QUrl url = QUrl::fromEncoded("file://" + QByteArray::fromStdString(SavePath).toPercentEncoding("/"));
-  const QString folder = QFile::decodeName(SavePath.c_str());
   if (QDesktopServices::openUrl(url)) return;
-  // The window shows nothing; whoever started the program learns why.
-  const QString reason = QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText()
-                                                                              : tolvane::NoFolderProgramText();
-  qWarning().noquote() << "tolvane: cannot open" << folder + ":" << reason;
+  ShowError(QStandardPaths::findExecutable("xdg-open").isEmpty() ? tolvane::FolderOpenerMissingText(SavePath)
+                                                                 : tolvane::NoFolderProgramText(SavePath));
 }

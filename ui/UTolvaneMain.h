@@ -23,6 +23,8 @@ class TColorBox;
 class TImage;
 class TRadioGroup;
 namespace tolvane {
+class ConfigFile;
+class KeptSymbols;
 class SymbolSearchBox;
 }
 
@@ -52,6 +54,11 @@ class TForm1 : public QWidget {
   void BuildSymbolTools();
   QMenu* SymbolMenu(char32_t character, TImage* preview);
   void AddRenderChoices(QMenu* menu);
+  void AddFavouriteAction(QMenu* menu, char32_t character);
+  void AddPreviewImageActions(QMenu* menu, char32_t character);
+  void CopyToClipboard(class QMimeData* data, char32_t character);
+  void OpenContextMenuOfFocus();
+  void ShowSymbolDetails(char32_t character);
   void DragPreview(TImage* preview);
   void BindHandlers();
   void SetTabOrder();
@@ -111,6 +118,8 @@ class TForm1 : public QWidget {
   QPlainTextEdit* M_Status = nullptr;
   tolvane::SymbolSearchBox* SymbolSearch = nullptr;
   std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
+  std::unique_ptr<tolvane::ConfigFile> Config;  // favourites and recent symbols
+  std::unique_ptr<tolvane::KeptSymbols> Kept;
 
   tolvane::RenderMode RenderChoice = tolvane::kDefaultRenderMode;  // from the settings file, not a control
   int MyScale = 1;

@@ -12,6 +12,7 @@
 
 #include "export/FileFormat.h"
 #include "imaging/FontStack.h"
+#include "ui/PanelAccessible.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -73,6 +74,7 @@ QRect Scaled(const QRect& rect, double factor) {
 }  // namespace
 
 void TForm1::BuildForm() {
+  tolvane::InstallPanelAccessibility();
   setWindowTitle("TolvaneVodadav");
   resize(kClientWidth, kClientHeight);
 

@@ -61,7 +61,17 @@ QString UnexpectedErrorText(const char* what) { return QString::fromLocal8Bit(wh
 
 QString StatusLine(const std::string& path) { return PathText(path) + QStringLiteral(" 作成"); }
 
-QString FolderOpenerMissingText() { return QStringLiteral("xdg-open is not installed (package xdg-utils)"); }
-QString NoFolderProgramText() { return QStringLiteral("the desktop has no program for folders"); }
+QString FolderMissingText(const std::string& path) {
+  return QStringLiteral("保存先フォルダ %1 がないため、開けません。").arg(PathText(path));
+}
+QString FolderOpenerMissingText(const std::string& path) {
+  return QStringLiteral("保存先フォルダ %1 を開けません。フォルダを開く xdg-open がインストールされていません"
+                        "（xdg-utils パッケージ）。")
+      .arg(PathText(path));
+}
+QString NoFolderProgramText(const std::string& path) {
+  return QStringLiteral("保存先フォルダ %1 を開けません。デスクトップにフォルダを開くプログラムが設定されていません。")
+      .arg(PathText(path));
+}
 
 }  // namespace tolvane

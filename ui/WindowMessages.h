@@ -19,8 +19,9 @@ QString UnexpectedErrorText(const char* what);
 // "<full path> 作成", the status memo's line for a written file.
 QString StatusLine(const std::string& path);
 
-// Why the folder button could not open the folder, for standard error.
-QString FolderOpenerMissingText();
-QString NoFolderProgramText();
+// Why the folder button could not open the folder at `path`.
+QString FolderMissingText(const std::string& path);
+QString FolderOpenerMissingText(const std::string& path);
+QString NoFolderProgramText(const std::string& path);
 
 }  // namespace tolvane

@@ -8,7 +8,10 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WindowMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolGoTo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptionFontWarmer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SymbolSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolSearchBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptSymbols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolDetailsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTransfer.cpp
 )
+target_link_libraries(tolvane_widgets PUBLIC tolvane_search)

@@ -61,6 +61,11 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
        "a range skips what the palette lacks"},
       {{"-h"}, [](const CliOptions& o) { return o.help; }, "help needs no code point"},
       {{"--version"}, [](const CliOptions& o) { return o.version; }, "version needs no code point"},
+      {{"--find", "雪だるま"},
+       [](const CliOptions& o) { return o.findQuery == "雪だるま" && o.findLimit == 20 && o.characters.empty(); },
+       "find needs no code point; 20 by default"},
+      {{"--limit=3719", "--find=U+2603"},
+       [](const CliOptions& o) { return o.findQuery == "U+2603" && o.findLimit == 3719; }, "limit, any order"},
   };
   for (const ParseCase& c : cases) {
     EXPECT_TRUE(c.holds(ParseCliOptions(c.arguments))) << c.what;
@@ -98,6 +103,13 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{}, "no code point given"},
       {{"-q"}, "no code point given"},
       {{"\x1b[2J"}, "not a code point: \\x1B[2J"},
+      {{"--find", ""}, "--find wants a name, keyword, character or code to look for"},
+      {{"--find= \t"}, "--find wants a name, keyword, character or code to look for"},
+      {{"--find", "snow\xff"}, "--find wants text in UTF-8, not: snow\xff"},
+      {{"--find", "snow", "--limit", "0"}, "--limit wants a whole number from 1 to 3719, not: 0"},
+      {{"--find", "snow", "--limit=3720"}, "--limit wants a whole number from 1 to 3719, not: 3720"},
+      {{"--limit", "5", "2603"}, "--limit goes only with --find"},
+      {{"--find", "snow", "2603"}, "--find takes no code points to write: 2603"},
   };
   for (const ErrorCase& c : cases) {
     try {

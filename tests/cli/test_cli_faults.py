@@ -345,8 +345,9 @@ class UnderLimits(Scratch):
                 written = sorted(os.listdir(out))
                 if result.returncode == 0:
                     self.assertEqual(result.stderr, b"")
-                    expected = sorted(os.listdir(reference)) if args == ["2100-33FF"] else written
-                    self.assertEqual(written, expected)
+                    expected = sorted(os.listdir(reference.encode())) if args == ["2100-33FF"] else written
+                    # Compared whole, without a diff of thousands of names.
+                    self.assertTrue(written == expected, f"{len(written)} files of {len(expected)}")
                 else:
                     self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 if "--format=bmp" in args:

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <initializer_list>
@@ -251,6 +253,10 @@ void ControlsTest::customEntryWithRealColorDialog() {
   QSignalSpy changes(&box, &TColorBox::OnChange);
   QColor dialogStart, customSlot;
   bool ownDialog = false;
+  // Qt's settings file for all its programs is not written (the test's
+  // configuration folder starts empty).
+  const QString qtSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QtProject.conf";
+  QVERIFY(!QFile::exists(qtSettings));
   // Runs inside the dialog's own event loop, once the dialog is up.
   QTimer::singleShot(0, &box, [&] {
     auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
@@ -272,6 +278,8 @@ void ControlsTest::customEntryWithRealColorDialog() {
   QCOMPARE(box.Selected(), picked);
   QCOMPARE(box.currentIndex(), TColorBox::kCustomIndex);
   QCOMPARE(changes.count(), 1);
+  QVERIFY(!QFile::exists(qtSettings));
+  QCOMPARE(QColorDialog::customColor(0), QColor(0x11, 0x22, 0x33));  // kept for the run
 }
 
 // --- TRadioGroup ------------------------------------------------------------
@@ -496,5 +504,12 @@ void ControlsTest::styleSheetParsesAndColoursThePalette() {
   QVERIFY(palette->selectedButtonColor != palette->regularButtonColor);
 }
 
-QTEST_MAIN(ControlsTest)
+int main(int argc, char** argv) {
+  // A configuration folder of its own, so whatever Qt writes there shows.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QApplication app(argc, argv);
+  ControlsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "controls_test.moc"

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -32,6 +35,7 @@
 #include "imaging/PreviewComposer.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
+#include "ui/ConfigFile.h"
 #include "ui/RenderModeSetting.h"
 #include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
@@ -155,9 +159,24 @@ class WindowTest : public QObject {
   }
 
  private slots:
+  static QString configPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/tolvane/tolvane.conf";
+  }
+  static QString readConfig() {
+    QFile file(configPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    if (menu)
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+  }
+
   void init() {
     QDir(savePath()).removeRecursively();
-    QFile::remove(tolvane::SettingsFilePath());
+    QFile::remove(configPath());  // each test starts with no settings, favourites or recent symbols
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -354,7 +373,8 @@ class WindowTest : public QObject {
     // Nothing opens a folder during the test: no opener is found.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    if (name == "B_OpenPath") QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^tolvane: cannot open"));
+    std::shared_ptr<ErrorBox> seen;
+    if (name == "B_OpenPath") seen = AnswerNextMessageBox();  // it says no opener was found
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     button->setFocus(Qt::TabFocusReason);
@@ -365,15 +385,23 @@ class WindowTest : public QObject {
     if (name == "B_CreateIcon") QCOMPARE(statusLines().size(), 3);
   }
 
-  // Without an opener the button still shows nothing, and says why on stderr.
+  // When nothing can open the folder, an error box in the window says why.
   void folderButtonWithoutOpenerSaysWhy() {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable("tolvane: cannot open " + savePath() + ": xdg-open is not installed (package xdg-utils)"));
+    auto seen = AnswerNextMessageBox();
     click("B_OpenPath");
     qputenv("PATH", path);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->text, "保存先フォルダ " + savePath() +
+                             " を開けません。フォルダを開く xdg-open がインストールされていません（xdg-utils パッケージ）。");
+
+    QDir(savePath()).removeRecursively();
+    seen = AnswerNextMessageBox();
+    click("B_OpenPath");
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->text, "保存先フォルダ " + savePath() + " がないため、開けません。");
   }
 
   // What a screen reader is told: the palette's categories and buttons, and
@@ -381,6 +409,13 @@ class WindowTest : public QObject {
   void accessibleTree() {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(palette());
     QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QString("記号パレット"));
+    // Plain frames are panels: as "client areas" they reach Orca as frames,
+    // windows of their own whose focus it ignores.
+    for (const char* frame : {"Panel1", "SymbolSearch"})
+      QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(form(), frame))->role(), QAccessible::Pane);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(form(), "cl_back"))->text(QAccessible::Description),
+             QString("白色"));
     QCOMPARE(list->childCount(), 233);
     int buttons = 0;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -470,16 +505,21 @@ class WindowTest : public QObject {
     QVERIFY(!palette()->ItemRect(palette()->SelectedButton()).isNull());  // its category opened
   }
 
-  // Ctrl+F: a search box over the palette finds symbols by name as one types.
+  // Ctrl+F: a search box over the palette finds symbols as one types, by
+  // English or Japanese name or keyword, decomposition, character or code.
   void searchFindsByName_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("atLeast");
-    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
-    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN" << 3;
-    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK" << 1;
-    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN" << 1;
-    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW" << 400;
+    QTest::newRow("alarm") << "alarm" << "⏰  U+23F0  ALARM CLOCK  目覚まし時計" << 1;
+    QTest::newRow("snowman") << "snowman" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 3;
+    QTest::newRow("words in any order") << "clock alarm" << "⏰  U+23F0  ALARM CLOCK  目覚まし時計" << 1;
+    QTest::newRow("a code") << "U+2603" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 1;
+    QTest::newRow("an HTML reference") << "&#x2603;" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 1;
+    QTest::newRow("arrow") << "arrow" << "←  U+2190  LEFTWARDS ARROW  左向矢印" << 400;
+    QTest::newRow("Japanese keyword") << "雪だるま" << "⛄  U+26C4  SNOWMAN WITHOUT SNOW  雪だるま" << 2;
+    QTest::newRow("decomposition") << "平成" << "㍻  U+337B  SQUARE ERA NAME HEISEI" << 1;
+    QTest::newRow("katakana as hiragana") << "きろ" << "㌔  U+3314  SQUARE KIRO" << 1;
     QTest::newRow("nothing") << "zzzz" << "" << 0;
   }
   void searchFindsByName() {
@@ -494,16 +534,23 @@ class WindowTest : public QObject {
     QVERIFY(palette()->geometry().contains(box->geometry()));
     auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
     QVERIFY(field->hasFocus());
-    QTest::keyClicks(field, query);
+    // Japanese comes through an input method, which commits whole text.
+    bool ascii = true;
+    for (QChar c : query) ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+      QTest::keyClicks(field, query);
+    else
+      field->insert(query);
     auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
     const int count = results->model()->rowCount();
     QVERIFY2(count >= atLeast, qPrintable(QString::number(count)));
     if (atLeast == 0) QCOMPARE(count, 0);
     if (!first.isEmpty()) QCOMPARE(results->model()->index(0, 0).data().toString(), first);
-    for (int row = 0; row < count; ++row) {
-      const QString text = results->model()->index(row, 0).data().toString();
-      QVERIFY2(query.startsWith("U+") || text.contains(query.split(' ').front(), Qt::CaseInsensitive), qPrintable(text));
-    }
+    // An empty result says so; otherwise the count is shown.
+    auto* message = Find<QLabel>(form(), "SymbolSearchMessage");
+    QCOMPARE(message->text(), count == 0 ? QString("該当する記号はありません") : QString("%1 件").arg(count));
+    QVERIFY(message->isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
   }
 
   void searchChoosesOrCloses() {
@@ -524,6 +571,30 @@ class WindowTest : public QObject {
     QTest::keyClick(field, Qt::Key_Escape);
     QVERIFY(!Find<QWidget>(form(), "SymbolSearch")->isVisible());
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));
+  }
+
+  // The box closes on Escape wherever the focus is, and on a click outside
+  // it, which still reaches what was clicked; a click inside keeps it open.
+  void searchClosesOnEscapeAndOnAClickOutside() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    auto* box = Find<QWidget>(form(), "SymbolSearch");
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(Find<QLineEdit>(form(), "SymbolSearchField"), Qt::LeftButton);
+    QVERIFY(box->isVisible());
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box->isVisible());
+    auto* bold = Find<QCheckBox>(form(), "cb_bold");
+    const bool wasBold = bold->isChecked();
+    QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(5, bold->height() / 2));
+    QVERIFY(!box->isVisible());
+    QCOMPARE(bold->isChecked(), !wasBold);
+    QTest::mouseClick(bold, Qt::LeftButton, {}, QPoint(5, bold->height() / 2));
   }
 
   void ctrlCCopiesTheCharacter() {
@@ -556,6 +627,118 @@ class WindowTest : public QObject {
     triggerMenuAction(menu, action);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));
+  }
+
+  // Favourites come and go through the palette's context menu; files created
+  // and symbols copied become recent ones. Both are kept in the settings
+  // file, and after a restart the empty search box offers them to choose.
+  void favouritesAndRecentKeptAcrossARestart() {
+    QMenu* menu = openContextMenu("2603");
+    QVERIFY(menuTexts(menu).contains("お気に入りに追加"));
+    triggerMenuAction(menu, "お気に入りに追加");
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_C, Qt::ControlModifier);  // copies ⏰
+    palette()->ChooseItem(button(0x2602));
+    click("B_CreateIcon");
+    QVERIFY(readConfig().contains("[symbols]"));
+    QVERIFY2(readConfig().contains("favourites=2603"), qPrintable(readConfig()));
+    QVERIFY2(readConfig().contains("recent=2602 23F0"), qPrintable(readConfig()));
+
+    form_.reset();  // the restart
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));  // the controls are not kept
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QVERIFY(field->text().isEmpty());
+    auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
+    QCOMPARE(results->model()->rowCount(), 3);
+    QCOMPARE(results->model()->index(0, 0).data().toString(), QString("★ ☃  U+2603  SNOWMAN  雪だるまと雪"));
+    QCOMPARE(results->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+             QString("お気に入り ☃  U+2603  SNOWMAN  雪だるまと雪"));
+    QCOMPARE(results->model()->index(1, 0).data().toString(), QString("☂  U+2602  UMBRELLA  傘"));
+    QCOMPARE(results->model()->index(2, 0).data().toString(), QString("⏰  U+23F0  ALARM CLOCK  目覚まし時計"));
+    QCOMPARE(Find<QLabel>(form(), "SymbolSearchMessage")->text(), QString("お気に入りと最近使った記号"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x2602)));
+
+    menu = openContextMenu("2603");
+    QVERIFY(menuTexts(menu).contains("お気に入りから削除"));
+    triggerMenuAction(menu, "お気に入りから削除");
+    QVERIFY2(readConfig().contains("favourites=\n"), qPrintable(readConfig()));
+    QVERIFY2(readConfig().contains("recent=2602 23F0"), qPrintable(readConfig()));  // choosing is not using
+  }
+
+  // "文字の情報" (palette and preview menus, Ctrl+I) shows what the symbol is,
+  // each value in a field that names itself and can be copied.
+  void symbolDetailsDialog() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    triggerMenuAction(openContextMenu("2603"), "文字の情報");
+    auto* dialog = qobject_cast<QDialog*>(form().findChild<QDialog*>("SymbolDetails"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("文字の情報 U+2603"));
+    QCOMPARE(Find<QLabel>(*dialog, "SymbolDetailsGlyph")->text(), QString("☃"));
+    QMap<QString, QString> values;
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+      QVERIFY(field->isReadOnly());
+      values[field->accessibleName()] = field->text();
+    }
+    const QMap<QString, QString> expected = {
+        {"コードポイント", "U+2603"},   {"英語名", "SNOWMAN"},        {"日本語名", "雪だるまと雪"},
+        {"ブロック", "Miscellaneous Symbols"}, {"Unicode バージョン", "1.1"}, {"一般カテゴリ", "So Other Symbol"},
+        {"UTF-8", "E2 98 83"},         {"UTF-16", "2603"},            {"HTML 実体参照", "&#x2603;"},
+        {"分解", "なし"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(values.value(it.key()), it.value());
+    QVERIFY(!values.value("アイコンのフォント").isEmpty());
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->accessibleName() == "UTF-8をコピー") button->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("E2 98 83"));
+    dialog->close();
+
+    // Ctrl+I for the selected symbol, the preview menu for the same.
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_I, Qt::ControlModifier);
+    dialog = nullptr;
+    for (QDialog* open : form().findChildren<QDialog*>("SymbolDetails"))
+      if (open->isVisible()) dialog = open;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("文字の情報 U+23F0"));
+    dialog->close();
+    QVERIFY(menuTexts(openContextMenu("im32")).contains("文字の情報"));
+    QApplication::activePopupWidget()->close();
+  }
+
+  // With a category selected there is no current character: the preview
+  // menu offers no copy of a character or code, only the image (and the
+  // render modes, which do not depend on the character).
+  void previewMenuWithACategorySelected() {
+    palette()->SetSelectedItem(palette()->Category(0));
+    const QStringList texts = menuTexts(openContextMenu("im48"));
+    QCOMPARE(texts.first(), QString("画像をコピー"));
+    QCOMPARE(texts.filter("コピー").size(), 1);
+    QCOMPARE(texts.filter("描画:").size(), 3);
+    QApplication::activePopupWidget()->close();
+  }
+
+  // Shift+F10 opens the focused control's context menu, as the Menu key does;
+  // the palette's menu reaches the previews' images too.
+  void shiftF10OpensTheContextMenu() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    palette()->setFocus();
+    QTest::keyClick(palette(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menuTexts(menu), (QStringList{"文字をコピー", "U+23F0 をコピー", "文字の情報", "48×48 の画像をコピー",
+                                           "32×32 の画像をコピー", "16×16 の画像をコピー", "お気に入りに追加"}));
+    QGuiApplication::clipboard()->clear();
+    triggerMenuAction(menu, "16×16 の画像をコピー");
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(16, 16));
   }
 
   // The copied image is the preview, transparent exactly where the key is.
@@ -803,21 +986,20 @@ class WindowTest : public QObject {
       const QImage shown = tolvane::ToQImage(tolvane::ToBitmap32(preview(qPrintable(QString("im") + size)), tolvane::kTransColor));
       QCOMPARE(written, shown);
     }
-    QFile settings(tolvane::SettingsFilePath());
-    QVERIFY(settings.open(QIODevice::ReadOnly));
-    QCOMPARE(settings.readAll(), "render=" + QByteArray(tolvane::RenderModeName(options.render).data()) + "\n");
+    QSettings settings(configPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("render").toString(), QString::fromUtf8(tolvane::RenderModeName(options.render).data()));
 
     TForm1 next;
     QCOMPARE(Find<TImage>(next, "im48")->Picture(),
              tolvane::ToPreviewImage(tolvane::ComposePreview({.render = options.render}).images[0], {}));
   }
 
-  // A render line that names no mode draws the specified way, and the file,
+  // A render value that names no mode draws the specified way, and the file,
   // with whatever else it holds, stays as it was.
   void aMalformedRenderSettingFallsBackAndKeepsTheFile() {
-    const QString path = tolvane::SettingsFilePath();
+    const QString path = configPath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    const QByteArray content = "# kept\nrender=soft\nother=1\n";
+    const QByteArray content = "[General]\nrender=soft\nother=1\n";
     {
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
@@ -828,11 +1010,12 @@ class WindowTest : public QObject {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
-    QCOMPARE(tolvane::LoadRenderMode(path), tolvane::RenderMode::kSample);
-    QVERIFY(tolvane::SaveRenderMode(path, tolvane::RenderMode::kCrisp));
-    QFile saved(path);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("# kept\nrender=crisp\nother=1\n"));
+    tolvane::ConfigFile config(path);
+    QCOMPARE(tolvane::LoadRenderMode(config), tolvane::RenderMode::kSample);
+    QVERIFY(tolvane::SaveRenderMode(config, tolvane::RenderMode::kCrisp));
+    QSettings saved(path, QSettings::IniFormat);
+    QCOMPARE(saved.value("render").toString(), QString("crisp"));
+    QCOMPARE(saved.value("other").toString(), QString("1"));
   }
 
   void doubleDensityDoublesPreviewsAndPalette() {

@@ -1,0 +1,203 @@
+// The search index against query tables: everyday words in both languages,
+// code and pasted forms, compatibility and kana folding, bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/CodeQuery.h"
+#include "search/SearchText.h"
+#include "search/SymbolFacts.h"
+#include "search/SymbolIndex.h"
+
+namespace tolvane {
+namespace {
+
+const SymbolIndex& Index() {
+  static const SymbolIndex index;
+  return index;
+}
+
+std::size_t PlaceOf(char32_t wanted, const std::vector<char32_t>& found) {
+  return std::size_t(std::find(found.begin(), found.end(), wanted) - found.begin());
+}
+
+struct ListedQuery {
+  std::string query;
+  char32_t wanted;
+};
+
+std::vector<ListedQuery> ReadQueryList(const std::string& name) {
+  std::ifstream file(std::string(TOLVANE_QUERY_LISTS) + "/" + name);
+  std::vector<ListedQuery> queries;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    queries.push_back({line.substr(0, tab), char32_t(std::stoul(line.substr(tab + 1), nullptr, 16))});
+  }
+  return queries;
+}
+
+// The share of listed queries whose symbol is in the top five is at least
+// `percent`; the misses are printed, so a change of ranking shows its cost.
+void ExpectTopFiveShare(const std::string& listName, std::size_t percent) {
+  const std::vector<ListedQuery> queries = ReadQueryList(listName);
+  ASSERT_GE(queries.size(), 30u) << listName;
+  std::size_t hits = 0;
+  for (const ListedQuery& listed : queries) {
+    const std::vector<char32_t> found = Index().Find(listed.query, 5);
+    if (PlaceOf(listed.wanted, found) < found.size()) {
+      ++hits;
+    } else {
+      std::ostringstream got;
+      for (char32_t c : found) got << std::hex << std::uppercase << unsigned(c) << ' ';
+      std::cout << listName << ": \"" << listed.query << "\" wants " << std::hex << std::uppercase
+                << unsigned(listed.wanted) << ", top five: " << got.str() << '\n';
+    }
+  }
+  std::cout << listName << ": " << std::dec << hits << " of " << queries.size() << " in the top five\n";
+  EXPECT_GE(hits * 100, queries.size() * percent) << listName;
+}
+
+TEST(SearchRankingTest, EverydayWordsFindTheirSymbolInTheTopFive) {
+  const std::size_t lines = ReadQueryList("everyday-queries.tsv").size() + ReadQueryList("held-out-queries.tsv").size();
+  EXPECT_GE(lines, 60u);
+  ExpectTopFiveShare("everyday-queries.tsv", 95);
+}
+
+// The held-out list was never tuned against; it holds the synonyms CLDR
+// lacks ("握りこぶし" for げんこつ, "まる" in kana), so its floor guards
+// against a ranking that regresses, not a goal (31 of 34 when it was made).
+TEST(SearchRankingTest, HeldOutWordsFindTheirSymbolInTheTopFive) {
+  ExpectTopFiveShare("held-out-queries.tsv", 85);
+}
+
+// Queries with the lowest place their symbol may take.
+struct PlacedQuery {
+  const char* query;
+  char32_t wanted;
+  std::size_t place;  // 0 for first
+};
+
+TEST(SearchRankingTest, CodesAndPastedCharactersComeFirst) {
+  const PlacedQuery cases[] = {
+      {"2603", 0x2603, 0},     {"U+2603", 0x2603, 0},   {"u+2603", 0x2603, 0}, {"0x2603", 0x2603, 0},
+      {"0X2603", 0x2603, 0},   {"&#x2603;", 0x2603, 0}, {"&#9731;", 0x2603, 0}, {" ☃ ", 0x2603, 0},
+      {"☃\xEF\xB8\x8F", 0x2603, 0},  // with the emoji variation selector
+      {"23f0", 0x23F0, 0},     {"㍻", 0x337B, 0},       {"あ", 0x3042, 0},
+  };
+  for (const PlacedQuery& c : cases) {
+    const std::vector<char32_t> found = Index().Find(c.query);
+    ASSERT_FALSE(found.empty()) << c.query;
+    EXPECT_EQ(found[0], c.wanted) << c.query;
+  }
+}
+
+TEST(SearchRankingTest, DecompositionsAndFoldingFindTheirSymbol) {
+  // Each query reaches its symbol only through NFKC, case, width or kana folding.
+  const PlacedQuery cases[] = {
+      {"平成", 0x337B, 0},  {"株", 0x3231, 0},    {"キロ", 0x3314, 0}, {"きろ", 0x3314, 0},
+      {"ｷﾛ", 0x3314, 0},    {"1", 0x2460, 1},     {"ア", 0x3042, 1},
+      {"丸1", 0x2460, 0},   {"郵便", 0x3012, 1},  {"点字", 0x2800, 0},   {"ａｒｒｏｗ", 0x2190, 0},
+      {"SNOWMAN", 0x2603, 0}, {"snowMan", 0x2603, 0},
+      // symbols alone fold to nothing and are compared in NFKC
+      {"∫∫∫", 0x222D, 0},    {"::=", 0x2A74, 0},   {"∑", 0x2140, 1},
+  };
+  for (const PlacedQuery& c : cases) {
+    const std::vector<char32_t> found = Index().Find(c.query, 10);
+    EXPECT_LE(PlaceOf(c.wanted, found), c.place) << c.query;
+  }
+}
+
+TEST(SearchRankingTest, ExactBeforeWordPrefixBeforeSubstring) {
+  // "snowman": ☃'s name; "snow": a word that begins ☃'s keywords and is
+  // exact for ❄ and ☃ alike; "owma": inside a word only.
+  EXPECT_EQ(Index().Find("snowman").front(), char32_t(0x2603));
+  const std::vector<char32_t> prefix = Index().Find("snowm");
+  ASSERT_FALSE(prefix.empty());
+  EXPECT_EQ(prefix.front(), char32_t(0x2603));
+  const std::vector<char32_t> inside = Index().Find("owma");
+  EXPECT_LT(PlaceOf(0x2603, inside), inside.size());
+  // Words in any order, each a prefix: "clock alarm" still finds ⏰ first.
+  EXPECT_EQ(Index().Find("clock alarm").front(), char32_t(0x23F0));
+  // Every word must match somewhere.
+  EXPECT_TRUE(Index().Find("snowman zebra").empty());
+}
+
+TEST(SearchRankingTest, LimitKeepsTheBestInOrder) {
+  const std::vector<char32_t> all = Index().Find("arrow");
+  ASSERT_GT(all.size(), 100u);
+  const std::vector<char32_t> firstTwenty = Index().Find("arrow", 20);
+  EXPECT_EQ(firstTwenty, std::vector<char32_t>(all.begin(), all.begin() + 20));
+  EXPECT_TRUE(Index().Find("arrow", 0).empty());
+}
+
+TEST(SearchNamesTest, EnglishAndJapaneseNames) {
+  EXPECT_EQ(Index().EnglishName(0x2603), "SNOWMAN");
+  EXPECT_EQ(Index().JapaneseName(0x2603), "雪だるまと雪");
+  EXPECT_EQ(Index().EnglishName(0x218C), "");  // unassigned
+  EXPECT_EQ(Index().JapaneseName(0x2500), "");  // no CLDR name
+  EXPECT_EQ(Index().EnglishName(0x41), "");     // not in the palette
+}
+
+TEST(SearchBadInputTest, EmptyBlankAndInvalidQueriesFindNothing) {
+  for (const char* query : {"", " ", "\t\n", "\xFF", "\xE2\x98", "snow\xC3", "\xED\xA0\x80", "!!!"})
+    EXPECT_TRUE(Index().Find(query).empty()) << query;
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // an encoded surrogate
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // an overlong slash
+  EXPECT_TRUE(IsValidUtf8("雪だるま"));
+}
+
+TEST(SearchBadInputTest, CodesOutOfRangeOrMalformed) {
+  for (const char* query : {"110000", "U+", "0x", "&#x;", "&#x2603", "&#99999999;", "U+2603x", "1234567"})
+    EXPECT_EQ(CharacterNamedBy(query), std::nullopt) << query;
+}
+
+TEST(SearchBadInputTest, LongAndRandomQueriesNeverCrash) {
+  EXPECT_TRUE(Index().Find(std::string(100000, 'a') + "zz").empty());
+  EXPECT_NO_FATAL_FAILURE(Index().Find(std::string(20000, ' ') + "arrow"));
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> byte(0, 255), length(0, 40);
+  for (int round = 0; round < 3000; ++round) {
+    std::string query(std::size_t(length(random)), '\0');
+    for (char& b : query) b = char(byte(random));
+    const std::vector<char32_t> found = Index().Find(query, 20);
+    EXPECT_LE(found.size(), 20u);
+  }
+}
+
+// The details dialog's facts, against what Unicode says of each character.
+TEST(SymbolFactsTest, FactsOfCharacters) {
+  const SymbolFacts snowman = FactsOf(0x2603, Index());
+  EXPECT_EQ(snowman.character, "☃");
+  EXPECT_EQ(snowman.code, "U+2603");
+  EXPECT_EQ(snowman.englishName, "SNOWMAN");
+  EXPECT_EQ(snowman.japaneseName, "雪だるまと雪");
+  EXPECT_EQ(snowman.block, "Miscellaneous Symbols");
+  EXPECT_EQ(snowman.unicodeVersion, "1.1");
+  EXPECT_EQ(snowman.category, "So Other Symbol");
+  EXPECT_EQ(snowman.utf8, "E2 98 83");
+  EXPECT_EQ(snowman.utf16, "2603");
+  EXPECT_EQ(snowman.htmlEntity, "&#x2603;");
+  EXPECT_EQ(snowman.decomposition, "");
+
+  const SymbolFacts heisei = FactsOf(0x337B, Index());
+  EXPECT_EQ(heisei.decomposition, "<square> 5E73 6210");
+  EXPECT_EQ(heisei.block, "CJK Compatibility");
+  EXPECT_EQ(FactsOf(0x2460, Index()).decomposition, "<circle> 0031");
+  EXPECT_EQ(FactsOf(0x304C, Index()).decomposition, "304B 3099");  // canonical: no type
+  EXPECT_EQ(FactsOf(0x32FF, Index()).unicodeVersion, "12.1");       // ㋿, the Reiwa era
+
+  const SymbolFacts unassigned = FactsOf(0x218C, Index());
+  EXPECT_EQ(unassigned.englishName, "");
+  EXPECT_EQ(unassigned.unicodeVersion, "");
+  EXPECT_EQ(unassigned.category, "Cn Unassigned");
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,163 @@
+// The settings file and the symbols kept in it: files that cannot be read or
+// parsed are moved aside and reported once, writes replace the file whole,
+// and what is read back is checked.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ui/ConfigFile.h"
+#include "ui/KeptSymbols.h"
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What `body` writes to standard error.
+template <typename Body>
+QString StandardErrorOf(Body body) {
+  QTemporaryFile capture;
+  if (!capture.open()) return "capture failed";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(capture.handle(), STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  capture.seek(0);
+  return QString::fromUtf8(capture.readAll());
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir folder_;
+  QString path() const { return folder_.path() + "/tolvane/tolvane.conf"; }
+
+ private slots:
+  void cleanup() {
+    QDir(folder_.path() + "/tolvane").removeRecursively();
+    QFile::remove(folder_.path() + "/tolvane");
+  }
+
+  void defaultPathFollowsXdgConfigHome() {
+    qputenv("XDG_CONFIG_HOME", "/somewhere/config");
+    QCOMPARE(tolvane::ConfigFile::DefaultPath(), QString("/somewhere/config/tolvane/tolvane.conf"));
+  }
+
+  // A file Qt cannot parse, or something that is not a readable file, is
+  // moved aside with its bytes intact before a new file replaces it; each
+  // earlier backup stays.
+  void unusableFilesAreMovedAsideAndReportedOnce_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("unterminated section") << QByteArray("[symbols\nfavourites=2603\n") << "形式が正しくありません";
+    QTest::newRow("binary") << QByteArray("\xff\xfe\x00garbage", 10) << "形式が正しくありません";
+    QTest::newRow("a folder") << QByteArray() << "読み込めません";
+  }
+  void unusableFilesAreMovedAsideAndReportedOnce() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    const bool folder = content.isEmpty();
+    for (const QString& backup : {path() + ".bak", path() + ".bak.2"}) {
+      QFile::remove(path());  // what the first round wrote
+      if (folder)
+        QVERIFY(QDir().mkpath(path()));
+      else
+        Write(path(), content);
+      const QString output = StandardErrorOf([&] {
+        tolvane::ConfigFile config(path());
+        tolvane::KeptSymbols kept(config);
+        QVERIFY(kept.Favourites().empty());
+        kept.SetFavourite(0x2603, true);
+        kept.NoteUsed(0x23F0);
+        kept.NoteUsed(0x2602);
+      });
+      QCOMPARE(output.count('\n'), 1);
+      QVERIFY2(output.contains(why) && output.contains(backup), qPrintable(output));
+      if (folder)
+        QVERIFY(QFileInfo(backup).isDir());
+      else
+        QCOMPARE(Read(backup), content);
+      QSettings written(path(), QSettings::IniFormat);
+      QCOMPARE(written.status(), QSettings::NoError);
+      QCOMPARE(written.value("symbols/favourites").toString(), QString("2603"));
+      QCOMPARE(written.value("symbols/recent").toString(), QString("2602 23F0"));
+    }
+  }
+
+  // Other groups in the file (another feature's keys) survive our writes,
+  // and the file is replaced by a rename: no temporary file stays behind.
+  void otherGroupsSurviveAndNothingIsLeftBehind() {
+    Write(path(), "[render]\nmode=exact\n");
+    const QString output = StandardErrorOf([&] {
+      tolvane::ConfigFile config(path());
+      tolvane::KeptSymbols kept(config);
+      kept.SetFavourite(0x2603, true);
+    });
+    QCOMPARE(output, QString());
+    QSettings written(path(), QSettings::IniFormat);
+    QCOMPARE(written.value("render/mode").toString(), QString("exact"));
+    QCOMPARE(written.value("symbols/favourites").toString(), QString("2603"));
+    QCOMPARE(QDir(folder_.path() + "/tolvane").entryList(QDir::Files | QDir::Hidden), QStringList{"tolvane.conf"});
+  }
+
+  // What the file holds is checked: codes outside the palette, repeats and
+  // words that are no code are dropped; at most 32 recent symbols, newest
+  // first, a symbol used again moving to the front.
+  void readValuesAreCheckedAndRecentIsCapped() {
+    Write(path(), "[symbols]\nfavourites=2603 zz 41 2603 110000 23f0\nrecent=2602\n");
+    tolvane::ConfigFile config(path());
+    tolvane::KeptSymbols kept(config);
+    QCOMPARE(kept.Favourites(), (std::vector<char32_t>{0x2603, 0x23F0}));
+    for (char32_t c = 0x2190; c < 0x2190 + 40; ++c) kept.NoteUsed(c);
+    kept.NoteUsed(0x2195);
+    QCOMPARE(kept.Recent().size(), tolvane::KeptSymbols::kRecentCount);
+    QCOMPARE(kept.Recent().front(), char32_t(0x2195));
+    QCOMPARE(kept.Recent()[1], char32_t(0x2190 + 39));
+    QCOMPARE(std::count(kept.Recent().begin(), kept.Recent().end(), char32_t(0x2195)), 1);
+    kept.NoteUsed(0x0041);  // not a palette character
+    QCOMPARE(kept.Recent().front(), char32_t(0x2195));
+    tolvane::ConfigFile reread(path());
+    QCOMPARE(tolvane::KeptSymbols(reread).Recent(), kept.Recent());
+  }
+
+  // A file where the settings folder should be: the failure to write is
+  // reported once, not once per change.
+  void unwritableFileIsReportedOnce() {
+    Write(folder_.path() + "/tolvane", "not a folder");
+    const QString output = StandardErrorOf([&] {
+      tolvane::ConfigFile config(path());
+      tolvane::KeptSymbols kept(config);
+      kept.SetFavourite(0x2603, true);
+      kept.SetFavourite(0x2604, true);
+      QCOMPARE(kept.Favourites().size(), 2u);  // kept in memory for the run
+    });
+    QFile::remove(folder_.path() + "/tolvane");
+    QCOMPARE(output.count('\n'), 1);
+    QVERIFY2(output.contains("書き込めません"), qPrintable(output));
+  }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "settings_test.moc"

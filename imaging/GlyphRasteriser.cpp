@@ -161,48 +161,10 @@ int GlyphPixelHeight(int side, bool bold) {
   return bold ? int(side * kBoldHeightFactor) : side;
 }
 
-GlyphBounds ScanInk(const Bitmap24& canvas, TColor background) {
-  const int side = canvas.width();
-  Bitmap24 backgroundRow(side, 1);
-  backgroundRow.fill(background);
-  const std::uint8_t* plain = backgroundRow.row(0);
-
-  int least = side - 1, leastRow = canvas.height() - 1, greatest = 0, greatestRow = 0;
-  for (int y = 0; y < canvas.height(); ++y) {
-    const std::uint8_t* row = canvas.row(y);
-    if (std::memcmp(row, plain, canvas.stride()) == 0) continue;
-    // The row has ink: its first and last differing pixels are all the scan
-    // needs from it, found from each end.
-    int first = 0;
-    while (std::memcmp(row + first * 3, plain, 3) == 0) ++first;
-    int last = side - 1;
-    while (std::memcmp(row + last * 3, plain, 3) == 0) --last;
-    least = std::min(least, first);
-    greatest = std::max(greatest, last);
-    leastRow = std::min(leastRow, y);
-    greatestRow = std::max(greatestRow, y);
-  }
-  if (least > greatest) {
-    least = 0;
-    greatest = side - 1;
-  }
-  if (leastRow > greatestRow) {
-    leastRow = 0;
-    greatestRow = canvas.height() - 1;
-  }
-  return GlyphBounds{least, leastRow, greatest, greatestRow};
-}
-
 PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold) {
   PlacedGlyph placed(side, foreground, background);
   DrawCharacter(placed, character, GlyphPixelHeight(side, bold), bold);
   return placed;
-}
-
-void RenderGlyph(Bitmap24& canvas, char16_t character, GlyphBounds& bounds, TColor foreground,
-                 TColor background, bool bold) {
-  PlaceGlyph(character, canvas.width(), foreground, background, bold).PaintOnto(canvas);
-  bounds = ScanInk(canvas, background);
 }
 
 }  // namespace tolvane

@@ -38,19 +38,9 @@ InkMove MoveInside(const InkExtent& ink, int side);
 // pixels. Bold is drawn a little smaller so that its heavier strokes still fit.
 int GlyphPixelHeight(int side, bool bold);
 
-// Draws `character` on a canvas of `side` pixels as RenderGlyph does, keeping
-// the glyph's coverage instead of painting the canvas.
+// Draws `character` on a canvas of `side` pixels: its coverage and colours,
+// placed as its character cell puts it. A glyph whose ink would leave the
+// canvas is moved (and, when larger, scaled) just enough to keep it whole.
 PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold);
-
-// Fills `canvas` with `background`, draws `character` with the top-left of its
-// cell at the origin in `foreground`, antialiased, and measures its ink: every
-// pixel whose colour differs from `background`. A glyph whose ink would leave
-// the canvas is moved (and, when larger, scaled) just enough to keep it whole.
-// A canvas with no ink yields the whole canvas as the box.
-void RenderGlyph(Bitmap24& canvas, char16_t character, GlyphBounds& bounds, TColor foreground,
-                 TColor background, bool bold);
-
-// The scan of RenderGlyph alone: the box of every pixel that differs from `background`.
-GlyphBounds ScanInk(const Bitmap24& canvas, TColor background);
 
 }  // namespace tolvane

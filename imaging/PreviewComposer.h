@@ -57,28 +57,10 @@ CenteredSquare CenterInk(const GlyphBounds& ink);
 // `marginPercent` of the result's side around it; `content` for no margin.
 int PaddedSide(int content, int marginPercent);
 
-// Point-samples the square `source` onto the whole of `target`: every target
-// pixel is an exact copy of one source pixel, rows and columns mapped alike.
-// Target index i of N copies source index (2i + 1) * side div 2N + shift, the
-// middle of its span, held inside the source; `shift` stays within half a span.
-void SampleInto(const Bitmap24& source, Bitmap24& target, int shift = 0);
-
-// SampleInto with no shift, unless that leaves `target` all `background` while
-// `source` has ink: then with the least shift either way that brings ink into
-// it (the positive one first), and
-// failing that with the source moved under the positions so that its first
-// ink pixel is read.
-void ScaleInto(const Bitmap24& source, Bitmap24& target, TColor background);
-
-// The icons of a drawn canvas, literally: the whole canvas, or with `center`
-// its ink box copied into a centred square, padded by the margin, then scaled
-// by ScaleInto to each size.
-std::vector<Bitmap24> ScaleCanvas(const Bitmap24& canvas, const GlyphBounds& ink, TColor background, bool center,
-                                  std::span<const int> sizes, int marginPercent = 0);
-
 // The icons for `options` at each of `sizes`. Sampled: the same pixels as
-// drawing the canvas with RenderGlyph and scaling it with ScaleCanvas, worked
-// out from the glyph's coverage without painting a canvas. Crisp and smooth:
+// painting the glyph on the whole canvas and point-sampling that (the tests
+// keep that literal pipeline as their reference), worked out from the
+// glyph's coverage without painting a canvas. Crisp and smooth:
 // drawn from the outline at each size, placed alike. A smooth glyph on a
 // transparent background has the glyph colour wherever it covers anything and
 // the key elsewhere, and its coverage as alpha, given in `alpha` when asked

@@ -7,13 +7,13 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/OutputFolderTest.cpp
 )
-target_link_libraries(core_tests PRIVATE tolvane_export GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE tolvane_export tolvane_reference GTest::gtest_main)
 gtest_discover_tests(core_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 
 # Every palette character at every weight: slow, so labelled `palette`
 # (`ctest -LE palette` leaves them out).
 add_executable(palette_wide_tests ${CMAKE_CURRENT_LIST_DIR}/core/PaletteWideTest.cpp)
-target_link_libraries(palette_wide_tests PRIVATE tolvane_export GTest::gtest_main)
+target_link_libraries(palette_wide_tests PRIVATE tolvane_export tolvane_reference GTest::gtest_main)
 gtest_discover_tests(palette_wide_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette)
 
@@ -24,6 +24,6 @@ gtest_discover_tests(qt_readers_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)
 
 # The outline render modes and bold over the whole palette: a minute or two.
 add_executable(render_modes_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/RenderModesPaletteTest.cpp)
-target_link_libraries(render_modes_palette_tests PRIVATE tolvane_imaging GTest::gtest_main)
+target_link_libraries(render_modes_palette_tests PRIVATE tolvane_imaging tolvane_reference GTest::gtest_main)
 gtest_discover_tests(render_modes_palette_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/PreviewComposer.h"
+#include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
 namespace {

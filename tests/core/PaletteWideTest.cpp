@@ -12,6 +12,7 @@
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
+#include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
 namespace {

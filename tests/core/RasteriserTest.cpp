@@ -5,6 +5,7 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
+#include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
 namespace {

@@ -28,6 +28,7 @@
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 #include "tests/support/UnicodeBlocks.h"
+#include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
 namespace {

@@ -1,23 +1,12 @@
 #include "export/TransparencyKey.h"
 
 namespace tolvane {
+namespace {
 
-Bitmap32 ApplyTransparencyKey(const Bitmap24& image, TColor key) {
-  Bitmap32 result(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* from = image.row(y);
-    std::uint8_t* to = result.row(y);
-    for (int x = 0; x < image.width(); ++x, from += 3, to += 4) {
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
-      to[3] = MakeColor(from[2], from[1], from[0]) == key ? kAlphaTransparent : kAlphaOpaque;
-    }
-  }
-  return result;
-}
-
-Bitmap32 ApplyAlpha(const Bitmap24& image, std::span<const std::uint8_t> alpha) {
+// The image's colours with the alpha `alphaOf(blue, green, red, index)` gives
+// each pixel, counted in row order.
+template <typename AlphaOf>
+Bitmap32 WithAlpha(const Bitmap24& image, const AlphaOf& alphaOf) {
   Bitmap32 result(image.width(), image.height());
   std::size_t at = 0;
   for (int y = 0; y < image.height(); ++y) {
@@ -27,10 +16,22 @@ Bitmap32 ApplyAlpha(const Bitmap24& image, std::span<const std::uint8_t> alpha) 
       to[0] = from[0];
       to[1] = from[1];
       to[2] = from[2];
-      to[3] = alpha[at++];
+      to[3] = alphaOf(from, at++);
     }
   }
   return result;
+}
+
+}  // namespace
+
+Bitmap32 ApplyTransparencyKey(const Bitmap24& image, TColor key) {
+  return WithAlpha(image, [key](const std::uint8_t* bgr, std::size_t) {
+    return MakeColor(bgr[2], bgr[1], bgr[0]) == key ? kAlphaTransparent : kAlphaOpaque;
+  });
+}
+
+Bitmap32 ApplyAlpha(const Bitmap24& image, std::span<const std::uint8_t> alpha) {
+  return WithAlpha(image, [alpha](const std::uint8_t*, std::size_t at) { return alpha[at]; });
 }
 
 Bitmap32 WithAlphaOrKey(const Bitmap24& image, std::span<const std::uint8_t> alpha, TColor key) {

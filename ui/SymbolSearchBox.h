@@ -36,9 +36,6 @@ class SymbolSearchBox : public QFrame {
   // The index, made on first use; shared with whatever else names symbols.
   const SymbolIndex& Index();
 
-  QLineEdit* Field() const { return field_; }
-  QListView* Results() const { return results_; }
-
  signals:
   void Chosen(char32_t codePoint);
   // The box was closed, with a choice or without one.

@@ -12,6 +12,7 @@
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
+#include "tests/support/PaletteReport.h"
 #include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
@@ -30,17 +31,8 @@ bool AllBackground(const Bitmap24& image, TColor background = kWhite) {
   return true;
 }
 
-std::string Hex(char32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", unsigned(c));
-  return text;
-}
-
-std::string FirstOf(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size() && i < 40; ++i) text += items[i] + " ";
-  return text;
-}
+using testing::FirstOf;
+using testing::Hex;
 
 class EveryCharacter : public ::testing::TestWithParam<bool> {};
 

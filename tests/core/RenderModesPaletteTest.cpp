@@ -28,6 +28,7 @@
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 #include "tests/support/UnicodeBlocks.h"
+#include "tests/support/PaletteReport.h"
 #include "tests/support/ReferenceRendering.h"
 
 namespace tolvane {
@@ -37,17 +38,8 @@ constexpr TColor kGlyph = 0x202020;
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhite = 0xFFFFFF;
 
-std::string Hex(char32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", unsigned(c));
-  return text;
-}
-
-std::string FirstOf(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size() && i < 40; ++i) text += items[i] + " ";
-  return text;
-}
+using testing::FirstOf;
+using testing::Hex;
 
 // A binary ink mask, rows top first.
 struct Mask {

@@ -498,8 +498,9 @@ class WindowTest : public QObject {
       QTest::keyClicks(palette(), part);
     }
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x23F0)));  // nothing before the pause
+    // The pause, then as long as a busy machine needs for the timer to fire.
     QTest::qWait(QApplication::keyboardInputInterval() + 20);
-    QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(char16_t(selected))));
+    QTRY_COMPARE(palette()->SelectedButton()->Caption, QString(QChar(char16_t(selected))));
     QCOMPARE(Text(form(), "l48"), QString::asprintf("%04X_48.png", selected));
     QVERIFY(palette()->hasFocus());
     QVERIFY(!palette()->ItemRect(palette()->SelectedButton()).isNull());  // its category opened
@@ -1051,8 +1052,9 @@ int main(int argc, char** argv) {
   qputenv("LC_ALL", "C.UTF-8");  // the system's reasons in error boxes, as the checks expect them
   QApplication app(argc, argv);
   tolvane::PrepareApplication(app);  // the style sheet, fonts and texts the program runs with
-  // A short typing pause, so going to a code by typing settles quickly.
-  QApplication::setKeyboardInputInterval(120);
+  // A shorter typing pause than the desktop's, so going to a code by typing
+  // settles quickly, yet long enough that typing a code never outlasts it.
+  QApplication::setKeyboardInputInterval(250);
   WindowTest test;
   const int failures = QTest::qExec(&test, argc, argv);
   if (geteuid() != 0) QDir(home.path()).removeRecursively();

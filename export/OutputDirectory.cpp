@@ -1,6 +1,8 @@
 #include "export/OutputDirectory.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -32,23 +34,40 @@ constexpr mode_t kPrivateMode = 0600;  // while the file is being written
 // fonts and the rest of the process keep their share, and at most this many.
 constexpr std::size_t kMostHeld = 256;
 
-std::string RandomSuffix() {
-  unsigned char bytes[kRandomLength];
+// The last character of a suffix, from the target's name and the rest of the
+// suffix (FNV-1a): a name somebody chose by hand, such as ".23F0_48.png.
+// tolvane-keepme", fails it 61 times in 62.
+char CheckCharacter(const std::string& name, std::string_view random) {
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&](unsigned char c) { hash = (hash ^ c) * 16777619u; };
+  for (unsigned char c : name) mix(c);
+  mix('.');
+  for (unsigned char c : random) mix(c);
+  return kRandomAlphabet[hash % (sizeof kRandomAlphabet - 1)];
+}
+
+// Five random characters and a check character for `name`.
+std::string RandomSuffix(const std::string& name) {
+  unsigned char bytes[kRandomLength - 1];
   if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int i = 0; i < kRandomLength; ++i) bytes[i] = static_cast<unsigned char>(now >> (8 * i));
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(now >> (8 * i));
   }
   std::string suffix;
   for (unsigned char b : bytes) suffix += kRandomAlphabet[b % (sizeof kRandomAlphabet - 1)];
-  return suffix;
+  return suffix + CheckCharacter(name, suffix);
 }
 
-// ".23F0_48.png.tolvane-XXXXXX" or ".23F0.ico.tolvane-XXXXXX": hidden, and
-// naming one of the files this program writes. Nothing else is ever swept.
+std::string TemporaryName(const std::string& name) { return "." + name + kTemporaryTag + RandomSuffix(name); }
+
+// ".23F0_48.png.tolvane-XXXXXX" or ".23F0.ico.tolvane-XXXXXX": hidden, naming
+// one of the files this program writes, with a suffix that checks. Nothing
+// else is ever swept.
 bool IsOurTemporary(const std::string& entry) {
   static const std::regex pattern(
-      R"(\.[0-9A-F]{4}(_[1-9][0-9]{0,3}\.(ico|bmp|png)|\.ico)\.tolvane-[A-Za-z0-9]{6})");
-  return std::regex_match(entry, pattern);
+      R"(\.([0-9A-F]{4}(_[1-9][0-9]{0,3}\.(ico|bmp|png)|\.ico))\.tolvane-([A-Za-z0-9]{5})([A-Za-z0-9]))");
+  std::smatch parts;
+  return std::regex_match(entry, parts, pattern) && parts[5].str()[0] == CheckCharacter(parts[1], parts[4].str());
 }
 
 std::size_t HeldLimit() {
@@ -148,7 +167,7 @@ int OutputDirectory::CreateUnnamed() {
 // creation and ours has removed the name; then another is made.
 int OutputDirectory::CreateNamed(const std::string& name, std::string& temporary) const {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    temporary = "." + name + kTemporaryTag + RandomSuffix();
+    temporary = TemporaryName(name);
     const int fd = openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateMode);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
@@ -167,7 +186,7 @@ int OutputDirectory::CreateNamed(const std::string& name, std::string& temporary
 int OutputDirectory::NameUnnamed(StagedFile& file) const {
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    std::string temporary = "." + file.name + kTemporaryTag + RandomSuffix();
+    std::string temporary = TemporaryName(file.name);
     int linked = linkat(AT_FDCWD, self.c_str(), fd_, temporary.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT) linked = linkat(file.fd, "", fd_, temporary.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
@@ -183,9 +202,7 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
   if (fd_ < 0) Fail(name, openError_);
   const std::variant<mode_t, int> mode = ModeFor(name);
   if (const int* error = std::get_if<int>(&mode)) Fail(name, *error);
-  if (staged_.size() >= heldLimit_) {
-    PlaceHeld();
-  }
+  if (staged_.size() >= heldLimit_) PlaceHeld();
   StagedFile file{name, {}, -1};
   if (unnamedFiles_) file.fd = CreateUnnamed();
   if (file.fd < 0 && !unnamedFiles_) file.fd = CreateNamed(name, file.temporary);
@@ -210,9 +227,9 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
 }
 
 // Flushes every staged file, then names and renames each over its target in
-// staging order, adding the target's path to `placed`. 0, or the reason the
-// file `failed` failed; then it and those after it are dropped.
-int OutputDirectory::Place(std::vector<std::string>& placed, std::string& failed) {
+// staging order, calling `placed` with the target's path after each. 0, or
+// the reason the file `failed` failed; then it and those after it are dropped.
+int OutputDirectory::Place(const Placed& placed, std::string& failed) {
   // Their write-back started when they were staged, so the first fsync's
   // journal commit takes in every file of the group; the others then only
   // confirm their own data, and report their own write-back errors.
@@ -235,7 +252,7 @@ int OutputDirectory::Place(std::vector<std::string>& placed, std::string& failed
     }
     close(file.fd);
     file.fd = -1;
-    placed.push_back(PathOf(file.name));
+    placed(PathOf(file.name));
   }
   if (placedCount == staged_.size()) {
     staged_.clear();
@@ -250,16 +267,16 @@ int OutputDirectory::Place(std::vector<std::string>& placed, std::string& failed
 // them. A failure is thrown as Commit() would.
 void OutputDirectory::PlaceHeld() {
   std::string failed;
-  if (const int error = Place(placedEarly_, failed)) Fail(failed, error);
+  const int error = Place([this](const std::string& path) { placedEarly_.push_back(path); }, failed);
+  if (error != 0) Fail(failed, error);
 }
 
-void OutputDirectory::Commit(const std::function<void(const std::string& path)>& placed) {
-  std::vector<std::string> paths = std::move(placedEarly_);
+void OutputDirectory::Commit(const Placed& placed) {
+  std::vector<std::string> early = std::move(placedEarly_);
   placedEarly_.clear();
+  for (const std::string& path : early) placed(path);
   std::string failed;
-  const int error = Place(paths, failed);
-  for (const std::string& path : paths) placed(path);
-  if (error != 0) Fail(failed, error);
+  if (const int error = Place(placed, failed)) Fail(failed, error);
 }
 
 // Removes the files from `from` on, their names first while they are locked.

@@ -22,9 +22,9 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // A folder icon files are written into. Files are staged first, each as an
 // unnamed file in the folder (O_TMPFILE), then committed together: made
-// durable, then given a hidden name (".NAME.tolvane-XXXXXX") only for the
-// instant before they are renamed over their targets, in the order they were
-// staged; a process killed at any moment leaves at most that one name. Where
+// durable, then given a hidden name (".NAME.tolvane-XXXXXX", the last X
+// checking the rest) only for the instant before they are renamed over their
+// targets, in the order they were staged; a process killed at any moment leaves at most that one name. Where
 // the file system has no unnamed files, each is a hidden file from the start.
 // Either way the writer holds a lock on the file while it lives, and the
 // sweep of a folder removes only names of exactly that form whose lock it can
@@ -40,6 +40,8 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 // not followed, and a read-only file is refused.
 class OutputDirectory {
  public:
+  using Placed = std::function<void(const std::string& path)>;
+
   // Opens the folder; a folder that cannot be opened makes the first stage()
   // fail, naming that file.
   explicit OutputDirectory(std::string path);
@@ -60,7 +62,7 @@ class OutputDirectory {
   // (first for the files already placed to free descriptors).
   // On a failure the files before it stay in place, the rest are dropped, and
   // FileWriteError is thrown.
-  void Commit(const std::function<void(const std::string& path)>& placed);
+  void Commit(const Placed& placed);
 
   // Removes every staged temporary file not yet placed.
   void Discard();
@@ -77,7 +79,7 @@ class OutputDirectory {
   int CreateNamed(const std::string& name, std::string& temporary) const;
   int NameUnnamed(StagedFile& file) const;
   std::variant<mode_t, int> ModeFor(const std::string& name) const;
-  int Place(std::vector<std::string>& placed, std::string& failed);
+  int Place(const Placed& placed, std::string& failed);
   void PlaceHeld();
   void Drop(std::size_t from);
   void RemoveStaleTemporaries() const;

@@ -57,6 +57,16 @@ def temporary_name(target, random5):
     return b"." + target + TEMPORARY_TAG + random5 + bytes([SUFFIX_ALPHABET[value % 62]])
 
 
+def stopped(pid):
+    """Whether every thread of `pid` has taken its stop signal."""
+    def state(task):
+        try:
+            return (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:  # a thread that has ended
+            return "T"
+    return all(state(task) == "T" for task in pathlib.Path(f"/proc/{pid}/task").iterdir())
+
+
 def user_dirs(home, pictures_entry):
     config = os.path.join(home, b".config")
     os.makedirs(config, exist_ok=True)
@@ -341,6 +351,8 @@ class Temporaries(Scratch):
         while not os.listdir(out):  # files are being written
             time.sleep(0.01)
         writer.send_signal(signal.SIGSTOP)
+        while not stopped(writer.pid):
+            time.sleep(0.001)  # the signal is sent, not yet taken by every thread
         try:
             # Whatever hidden file the stopped writer has is locked, so it stays.
             before = temporaries(out)

@@ -1,5 +1,6 @@
 """The headless command under faults and odd environments: where files land,
 what is reported, and that nothing is left half done."""
+import fcntl
 import os
 import pathlib
 import resource
@@ -42,6 +43,28 @@ def listing(folder):
 
 def temporaries(folder):
     return [name for name in os.listdir(folder) if TEMPORARY_TAG in name]
+
+
+SUFFIX_ALPHABET = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+
+
+def temporary_name(target, random5):
+    """A hidden temporary name of the writer's own form: five characters and
+    a check character over the target's name and them."""
+    value = 2166136261
+    for byte in target + b"." + random5:
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return b"." + target + TEMPORARY_TAG + random5 + bytes([SUFFIX_ALPHABET[value % 62]])
+
+
+def stopped(pid):
+    """Whether every thread of `pid` has taken its stop signal."""
+    def state(task):
+        try:
+            return (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:  # a thread that has ended
+            return "T"
+    return all(state(task) == "T" for task in pathlib.Path(f"/proc/{pid}/task").iterdir())
 
 
 def user_dirs(home, pictures_entry):
@@ -271,19 +294,82 @@ class Failures(Scratch):
         self.expect_failure(result, "no installed font")
         self.assertEqual(os.listdir(out), [])
 
-    def test_stale_temporaries_of_ours_are_swept(self):
+
+class Temporaries(Scratch):
+    """Hidden temporaries live no longer than their writer, and a sweep takes
+    only its own kind whose writer is gone."""
+
+    SWEEP_CASES = [
+        # (name, held locked by a live writer, age in seconds, kept)
+        (temporary_name(b"23F0_48.png", b"AbC12"), False, 3600, False),
+        (temporary_name(b"23F0_32.png", b"XyZ78"), False, 0, False),  # at any age
+        (temporary_name(b"2100.ico", b"q0q0q"), False, 0, False),
+        (temporary_name(b"23F0_16.bmp", b"LoCkd"), True, 3600, True),
+        (b".diary.tolvane-backup", False, 3600, True),
+        (b".23F0_48.png.tolvane-keepme", False, 3600, True),
+        (temporary_name(b"23F0_48.gif", b"AbC12"), False, 3600, True),
+        (temporary_name(b"23F0_48.png", b"AbC12")[:-1] + b"_", False, 3600, True),
+        (b".23F0_16.png.partial", False, 3600, True),
+    ]
+
+    def test_the_sweep_takes_only_abandoned_files_of_ours(self):
         out = self.folder(b"out")
-        stale = os.path.join(out, b".23F0_48.png.tolvane-AbC123")
-        fresh = os.path.join(out, b".23F0_32.png.tolvane-XyZ789")
-        other = os.path.join(out, b".23F0_16.png.partial")
-        for path in (stale, fresh, other):
+        held = []
+        for name, locked, age, _ in self.SWEEP_CASES:
+            path = os.path.join(out, name)
             pathlib.Path(path.decode()).write_bytes(b"x")
-        old = time.time() - 3600
-        os.utime(stale, (old, old))
-        self.assertEqual(run(["--out", out, "23F0"]).returncode, 0)
-        self.assertFalse(os.path.exists(stale))
-        self.assertTrue(os.path.exists(fresh), "a temporary file in use by another writer stays")
-        self.assertTrue(os.path.exists(other))
+            os.utime(path, (time.time() - age, time.time() - age))
+            if locked:
+                held.append(open(path, "rb"))
+                fcntl.flock(held[-1], fcntl.LOCK_EX)
+        result = run(["--out", out, "23F0"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name, locked, age, kept in self.SWEEP_CASES:
+            self.assertEqual(os.path.exists(os.path.join(out, name)), kept, name)
+        for file in held:
+            file.close()
+
+    def test_a_kill_leaves_at_most_one_temporary_and_a_rerun_sweeps_it(self):
+        for delay in (0.0, 0.05, 0.2, 0.5):
+            with self.subTest(delay=delay):
+                out = self.folder(str(delay).encode())
+                process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL)
+                process.stdout.readline()  # files are being written
+                time.sleep(delay)
+                process.kill()
+                process.wait(timeout=60)
+                process.stdout.close()
+                self.assertLessEqual(len(temporaries(out)), 1, temporaries(out))
+                result = run(["-q", "--out", out, "2100"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(temporaries(out), [])
+
+    def test_a_stopped_writer_keeps_its_files_and_finishes(self):
+        out = self.folder(b"out")
+        writer = subprocess.Popen([CLI, "-q", "--out", out, "2100-33FF"], stderr=subprocess.PIPE)
+        while not os.listdir(out):  # files are being written
+            time.sleep(0.01)
+        writer.send_signal(signal.SIGSTOP)
+        while not stopped(writer.pid):
+            time.sleep(0.001)  # the signal is sent, not yet taken by every thread
+        try:
+            # Whatever hidden file the stopped writer has is locked, so it stays.
+            before = temporaries(out)
+            other = run(["-q", "--out", out, "--sizes", "24", "2100-21FF"])
+            self.assertEqual(other.returncode, 0, other.stderr)
+            self.assertLessEqual(set(before), set(temporaries(out)))
+        finally:
+            writer.send_signal(signal.SIGCONT)
+        _, errors = writer.communicate(timeout=120)
+        self.assertEqual(writer.returncode, 0, errors)
+        self.assertEqual(temporaries(out), [])
+        reference = reference_files().encode()
+        mine = sorted(name for name in os.listdir(out) if not name.endswith(b"_24.png"))
+        self.assertTrue(mine == sorted(os.listdir(reference)), f"{len(mine)} files")
+        for name in mine:
+            with open(os.path.join(out, name), "rb") as file, open(os.path.join(reference, name), "rb") as right:
+                self.assertEqual(file.read(), right.read(), name)
 
 
 class Interruption(Scratch):

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "export/FileFormat.h"
+#include "imaging/PreviewComposer.h"
 
 namespace tolvane {
 
-inline constexpr std::array<int, 3> kIconSizes = {48, 32, 16};
+// The files of one press, 48, 32 and 16 pixels: the previews' sides.
+inline constexpr const std::array<int, 3>& kIconSizes = kPreviewSizes;
 
 // ".ico", ".bmp" or ".png".
 std::string FileExtension(FileFormat format);

@@ -125,7 +125,6 @@ std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<cons
 }
 
 Preview ComposePreview(const PreviewOptions& options) {
-  static constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
   Preview preview;
   std::vector<AlphaPlane> alpha;
   std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes, &alpha);

@@ -10,6 +10,9 @@
 
 namespace tolvane {
 
+// The sides of the three previews, which are also the three icon files.
+inline constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
+
 // Side of the work canvas a glyph is drawn on.
 inline constexpr int kCanvasSide = 512;
 

@@ -47,7 +47,6 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-constexpr int kPreviewSides[] = {48, 32, 16};
 constexpr int kPaletteFontPixels = 40;
 constexpr int kPaletteButtonSide = 54;
 constexpr int kDefaultCategory = 47;  // the block of U+23F0
@@ -152,7 +151,7 @@ void TForm1::SizePreviews() {
   TImage* const images[] = {im48, im32, im16};
   for (int i = 0; i < 3; ++i) {
     TImage* image = images[i];
-    image->resize(kPreviewSides[i] * MyScale, kPreviewSides[i] * MyScale);
+    image->resize(tolvane::kPreviewSizes[std::size_t(i)] * MyScale, tolvane::kPreviewSizes[std::size_t(i)] * MyScale);
     QImage picture(image->width() / MyScale, image->height() / MyScale, QImage::Format_BGR888);
     picture.fill(Qt::white);
     image->SetPicture(picture);
@@ -176,7 +175,7 @@ void TForm1::UpdatePreview() {
   QLabel* const labels[] = {l48, l32, l16};
   TImage* const images[] = {im48, im32, im16};
   for (int i = 0; i < 3; ++i) {
-    labels[i]->setText(QString::fromStdString(tolvane::IconFileName(*character, kPreviewSides[i], format)));
+    labels[i]->setText(QString::fromStdString(tolvane::IconFileName(*character, tolvane::kPreviewSizes[std::size_t(i)], format)));
     labels[i]->adjustSize();
     images[i]->SetPicture(tolvane::ToPreviewImage(preview.images[i], preview.alpha[i]));
   }

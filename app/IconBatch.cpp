@@ -13,6 +13,7 @@
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
 #include "export/OutputDirectory.h"
+#include "export/SvgWriter.h"
 #include "export/TransparencyKey.h"
 
 namespace tolvane {
@@ -103,6 +104,7 @@ class RenderPipeline {
 IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
   PreviewOptions look = recipe.look;
   look.character = character;
+  if (recipe.format == FileFormat::kSvg) return {{FileStem(character) + FileExtension(FileFormat::kSvg), EncodeSvgIcon(look)}};
   std::vector<AlphaPlane> alpha;
   const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes, &alpha);
   const std::string stem = FileStem(character);

@@ -6,15 +6,18 @@
 namespace tolvane {
 namespace {
 
-constexpr std::array<FileFormatTraits, 3> kFileFormats = {{
+constexpr std::array<FileFormatTraits, 4> kFileFormats = {{
     {FileFormat::kIcon, "ico", ".ico", true},
     {FileFormat::kBitmap, "bmp", ".bmp", false},
     {FileFormat::kPng, "png", ".png", true},
+    {FileFormat::kSvg, "svg", ".svg", true},
 }};
+// The vector format comes last and is the command's only.
+constexpr std::size_t kBitmapFormats = 3;
 
 }  // namespace
 
-std::span<const FileFormatTraits> FileFormats() { return kFileFormats; }
+std::span<const FileFormatTraits> FileFormats() { return std::span(kFileFormats).first(kBitmapFormats); }
 
 const FileFormatTraits& TraitsOf(FileFormat format) {
   return *std::find_if(kFileFormats.begin(), kFileFormats.end(),

@@ -6,10 +6,11 @@
 namespace tolvane {
 
 // The file formats icons are written in.
-enum class FileFormat { kIcon, kBitmap, kPng };
+enum class FileFormat { kIcon, kBitmap, kPng, kSvg };
 
 // What each format is called and can carry. The window's file-type choices
-// and the command's --format names come from this one table, in its order.
+// are the bitmap formats, in the table's order; the command's --format names
+// are all of them.
 struct FileFormatTraits {
   FileFormat format;
   std::string_view name;       // as the command line spells it
@@ -17,6 +18,7 @@ struct FileFormatTraits {
   bool keepsTransparency;      // a transparent background stays transparent
 };
 
+// The bitmap formats: ico, bmp, png, the window's file-type choices.
 std::span<const FileFormatTraits> FileFormats();
 const FileFormatTraits& TraitsOf(FileFormat format);
 

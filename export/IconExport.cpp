@@ -16,6 +16,7 @@ Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::sp
     case FileFormat::kIcon: return EncodeIco(WithAlphaOrKey(preview, alpha, key));
     case FileFormat::kBitmap: return EncodeBmp(preview);
     case FileFormat::kPng: break;
+    case FileFormat::kSvg: break;  // drawn from the outline, not from a bitmap: EncodeSvgIcon
   }
   return EncodePng(WithAlphaOrKey(preview, alpha, key));
 }

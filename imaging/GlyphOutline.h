@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/OutlineIcons.h"
 
 namespace tolvane {
 
@@ -29,5 +31,12 @@ void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags);
 // Loads the glyph unhinted at `pixelHeight` and places it on a canvas of
 // `side` pixels; the face's glyph slot holds the placed outline.
 CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight);
+
+// Hands `take` the glyph's outline placed in an icon of `size` pixels just as
+// DrawOutlineIcons places it for `mode` (26.6 pixels, y up, the icon's
+// bottom-left at the origin), while the face's glyph slot holds it. A blank
+// character has no outline: `take` is not called.
+void WithPlacedOutline(char16_t character, const IconLayout& layout, RenderMode mode, int size,
+                       const std::function<void(const FT_Outline&)>& take);
 
 }  // namespace tolvane

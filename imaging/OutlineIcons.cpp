@@ -119,7 +119,9 @@ bool OutlineFits(FT_Outline& outline, int size) {
   return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
 }
 
-Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+// Loads the glyph's outline hinted for `mode` and places it in the icon; the
+// face's glyph slot holds it.
+FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   const bool crisp = mode == RenderMode::kCrisp;
   FT_Face face = glyph.face;
   for (int attempt = 1;; ++attempt) {
@@ -134,23 +136,40 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
       continue;
     }
     PlaceInIcon(outline, pen, center, crisp, size);
-    // Two-level drawing sets a pixel when its centre is inside the outline; a
-    // stroke or a point that passes between centres would vanish. Dropout
-    // control sets the nearer pixel instead, for stems and for stubs (the
-    // tips of arrows and stars) alike.
-    if (crisp) {
-      outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
-      outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
-    }
-    if (FT_Render_Glyph(face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-      throw Failure(FailureKind::kGlyphDraw);
-    Coverage coverage(std::size_t(size) * size, 0);
-    if (!TakeBitmap(face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
-    return coverage;
+    return outline;
   }
 }
 
+Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+  const bool crisp = mode == RenderMode::kCrisp;
+  FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
+  // Two-level drawing sets a pixel when its centre is inside the outline; a
+  // stroke or a point that passes between centres would vanish. Dropout
+  // control sets the nearer pixel instead, for stems and for stubs (the
+  // tips of arrows and stars) alike.
+  if (crisp) {
+    outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
+    outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
+  }
+  if (FT_Render_Glyph(glyph.face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+    throw Failure(FailureKind::kGlyphDraw);
+  Coverage coverage(std::size_t(size) * size, 0);
+  if (!TakeBitmap(glyph.face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+  return coverage;
+}
+
 }  // namespace
+
+void WithPlacedOutline(char16_t character, const IconLayout& layout, RenderMode mode, int size,
+                       const std::function<void(const FT_Outline&)>& take) {
+  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, layout.bold);
+  if (glyph.source == GlyphSource::kBlank) return;
+  const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
+  const CanvasPlacement placement = PlaceOnCanvas(glyph, layout.canvasSide, pixelHeight);
+  IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
+  if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
+  take(PlaceIconOutline(glyph, pen, layout.center, mode, size));
+}
 
 std::vector<Coverage> DrawOutlineIcons(char16_t character, const IconLayout& layout, RenderMode mode,
                                        std::span<const int> sizes) {

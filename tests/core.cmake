@@ -27,3 +27,8 @@ add_executable(render_modes_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/RenderM
 target_link_libraries(render_modes_palette_tests PRIVATE tolvane_imaging tolvane_reference GTest::gtest_main)
 gtest_discover_tests(render_modes_palette_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)
+
+# SVG icons drawn by librsvg against the smooth icons, a few placements.
+add_executable(svg_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgTest.cpp)
+target_link_libraries(svg_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+gtest_discover_tests(svg_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,108 @@
+#include "export/SvgWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tolvane {
+namespace {
+
+// Path data counts in tenths of a unit: at 512 units a tenth is far below
+// what any screen shows, and a point takes a few characters.
+constexpr double kTenths = 10.0;
+
+std::string HexColor(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
+  return text;
+}
+
+struct Tenths {
+  long x = 0;
+  long y = 0;
+};
+
+Tenths InTenths(const PathPoint& point) { return {std::lround(point.x * kTenths), std::lround(point.y * kTenths)}; }
+
+// Writes path data with relative steps: each point is the difference from
+// the step's start, so most numbers are short. The start moves by the
+// rounded amounts, so rounding never accumulates.
+class PathData {
+ public:
+  std::string Take() { return std::move(text_); }
+
+  void Add(const PathSegment& segment) {
+    static constexpr char kCommand[] = {'m', 'l', 'q', 'c'};
+    if (segment.step == PathStep::kMove) {
+      if (!text_.empty()) {
+        text_ += 'z';
+        current_ = contourStart_;
+      }
+    }
+    text_ += kCommand[int(segment.step)];
+    last_ = '\0';
+    for (int i = 0; i < segment.pointCount; ++i) {
+      const Tenths point = InTenths(segment.points[std::size_t(i)]);
+      Number(point.x - current_.x);
+      Number(point.y - current_.y);
+      if (i + 1 == segment.pointCount) {
+        current_ = point;
+        if (segment.step == PathStep::kMove) contourStart_ = point;
+      }
+    }
+  }
+
+  void Close() {
+    if (!text_.empty()) text_ += 'z';
+  }
+
+ private:
+  // "-12.5", ".5", "3": a separator only where the number would run into
+  // the one before it.
+  void Number(long tenths) {
+    std::string number = tenths < 0 ? "-" : "";
+    const long magnitude = std::labs(tenths);
+    if (magnitude / 10 != 0 || magnitude % 10 == 0) number += std::to_string(magnitude / 10);
+    if (magnitude % 10 != 0) number += "." + std::to_string(magnitude % 10);
+    const bool joins = last_ != '\0' && number[0] != '-' && !(number[0] == '.' && lastHasPoint_);
+    if (joins) text_ += ' ';
+    text_ += number;
+    last_ = number.back();
+    lastHasPoint_ = number.find('.') != std::string::npos;
+  }
+
+  std::string text_;
+  Tenths current_;
+  Tenths contourStart_;
+  char last_ = '\0';
+  bool lastHasPoint_ = false;
+};
+
+}  // namespace
+
+Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background) {
+  const std::string extent = std::to_string(side);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + extent + " " + extent + "\">";
+  if (background)
+    svg += "<rect width=\"" + extent + "\" height=\"" + extent + "\" fill=\"" + HexColor(*background) + "\"/>";
+  if (!path.segments.empty()) {
+    PathData data;
+    for (const PathSegment& segment : path.segments) data.Add(segment);
+    data.Close();
+    svg += "<path fill=\"" + HexColor(glyphColor) + "\"";
+    if (path.evenOdd) svg += " fill-rule=\"evenodd\"";
+    svg += " d=\"" + data.Take() + "\"/>";
+  }
+  svg += "</svg>\n";
+  return Bytes(svg.begin(), svg.end());
+}
+
+Bytes EncodeSvgIcon(const PreviewOptions& look) {
+  const IconLayout layout{look.bold, look.center, look.marginPercent, kCanvasSide};
+  const std::optional<TColor> background =
+      look.transparent ? std::nullopt : std::optional<TColor>(look.chosenBackground);
+  return EncodeSvg(TraceGlyphPath(look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background);
+}
+
+}  // namespace tolvane

@@ -32,3 +32,9 @@ gtest_discover_tests(render_modes_palette_tests TEST_PREFIX core. NO_PRETTY_VALU
 add_executable(svg_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgTest.cpp)
 target_link_libraries(svg_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(svg_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)
+
+# Every assigned character's SVG icon against its smooth icon: a few minutes.
+add_executable(svg_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgPaletteTest.cpp)
+target_link_libraries(svg_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+gtest_discover_tests(svg_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette TIMEOUT 900)

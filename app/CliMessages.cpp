@@ -20,8 +20,8 @@ constexpr MessageText kMessages[] = {
     {UsageProblem::kUnknownOption, "unknown option: {value}", "不明なオプションです: {value}"},
     {UsageProblem::kMissingValue, "{option} wants a value", "{option} には値が必要です"},
     {UsageProblem::kUnwantedValue, "{option} takes no value", "{option} は値をとりません"},
-    {UsageProblem::kBadFormat, "{option} wants ico, bmp or png, not: {value}",
-     "{option} には ico、bmp、png のいずれかを指定してください: {value}"},
+    {UsageProblem::kBadFormat, "{option} wants ico, bmp, png or svg, not: {value}",
+     "{option} には ico、bmp、png、svg のいずれかを指定してください: {value}"},
     {UsageProblem::kBadColor, "{option} wants a colour as RRGGBB, not: {value}",
      "{option} には色を 16 進数の RRGGBB で指定してください: {value}"},
     {UsageProblem::kBadCodePoint, "not a code point: {value}", "コードポイントではありません: {value}"},
@@ -47,6 +47,10 @@ constexpr MessageText kMessages[] = {
     {UsageProblem::kLimitWithoutFind, "{option} goes only with --find", "{option} は --find と併せて指定してください"},
     {UsageProblem::kFindWithCodePoints, "--find takes no code points to write: {value}",
      "--find には書き出すコードポイントを併せて指定できません: {value}"},
+    {UsageProblem::kBadKit, "{option} wants web or desktop, not: {value}",
+     "{option} には web、desktop のいずれかを指定してください: {value}"},
+    {UsageProblem::kKitWithOption, "--kit writes a set of fixed files and sizes and does not go with {option}",
+     "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"},
 };
 
 struct FailureText {

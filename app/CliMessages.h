@@ -33,6 +33,8 @@ enum class UsageProblem {
   kBadLimit,
   kLimitWithoutFind,
   kFindWithCodePoints,
+  kBadKit,
+  kKitWithOption,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

@@ -24,7 +24,9 @@ const char* const kCliUsage =
     "between its ends, which may lie anywhere in U+2100..U+33FF.\n"
     "\n"
     "Options:\n"
-    "  -f, --format=FORMAT   ico, bmp or png (default png)\n"
+    "  -f, --format=FORMAT   ico, bmp, png or svg (default png); svg writes one\n"
+    "                        CODEPOINT.svg drawn from the glyph's outline, which\n"
+    "                        serves every size (--sizes does not apply)\n"
     "      --fore=RRGGBB     glyph colour (default 000000)\n"
     "      --back=RRGGBB     background colour (default FFFFFF)\n"
     "  -t, --transparent     transparent background (ico and png files)\n"
@@ -36,6 +38,16 @@ const char* const kCliUsage =
     "      --multi-ico       one CODEPOINT.ico holding every size\n"
     "      --margin=PERCENT  a border of PERCENT (0 to 40) of the icon's side\n"
     "                        around the glyph, in the background (default 0)\n"
+    "      --kit=KIT         write a whole set of icon files per character into\n"
+    "                        its own folder instead: web (CODEPOINT-web/:\n"
+    "                        favicon.ico, favicon.svg, apple-touch-icon.png,\n"
+    "                        icon-192.png, icon-512.png, icon-maskable-192.png,\n"
+    "                        icon-maskable-512.png, site.webmanifest, head.html)\n"
+    "                        or desktop (CODEPOINT-desktop/: CODEPOINT.ico,\n"
+    "                        CODEPOINT.icns, hicolor/NxN/apps/CODEPOINT.png for\n"
+    "                        16 to 512, hicolor/scalable/apps/CODEPOINT.svg); not\n"
+    "                        with --format, --sizes or --multi-ico. Without\n"
+    "                        --render, sizes up to 32 are crisp, larger smooth\n"
     "      --render=MODE     sample: draw at 512 pixels and point-sample (default);\n"
     "                        crisp: draw the outline at each size, hinted, in\n"
     "                        two colours; smooth: draw it at each size,\n"
@@ -69,7 +81,7 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -88,6 +100,7 @@ constexpr option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"find", required_argument, nullptr, kFind},
     {"limit", required_argument, nullptr, kLimit},
+    {"kit", required_argument, nullptr, kKit},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -161,6 +174,12 @@ class Parser {
     return *mode;
   }
 
+  IconKit Kit(const std::string& option, const std::string& text) const {
+    const std::optional<IconKit> kit = IconKitNamed(text);
+    if (!kit) Fail(UsageProblem::kBadKit, option, text);
+    return *kit;
+  }
+
   std::string Query(const std::string& option, const std::string& text) const {
     if (!IsValidUtf8(text)) Fail(UsageProblem::kQueryNotUtf8, option, text);
     if (text.find_first_not_of(" \t\n\r\f\v") == std::string::npos) Fail(UsageProblem::kEmptyQuery, option);
@@ -223,6 +242,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   bool formatGiven = false;
   std::string limitSpelling;
   std::string formatSpelling;
+  std::string sizesSpelling;
+  std::string multiIcoSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -246,10 +267,20 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
       case 't': options.transparent = true; break;
       case kNoCenter: options.center = false; break;
       case 'b': options.bold = true; break;
-      case 's': options.sizes = parser.Sizes(spelling, value); break;
-      case kMultiIco: options.multiIco = true; break;
+      case 's':
+        options.sizes = parser.Sizes(spelling, value);
+        sizesSpelling = spelling;
+        break;
+      case kMultiIco:
+        options.multiIco = true;
+        multiIcoSpelling = spelling;
+        break;
       case kMargin: options.marginPercent = parser.Margin(spelling, value); break;
-      case kRender: options.render = parser.Render(spelling, value); break;
+      case kRender:
+        options.render = parser.Render(spelling, value);
+        options.renderChosen = true;
+        break;
+      case kKit: options.kit = parser.Kit(spelling, value); break;
       case 'o':
         if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
         options.outputFolder = value;
@@ -281,6 +312,12 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (options.kit) {
+    // A set has its own formats and sizes: an option that asks for others is refused,
+    // not ignored.
+    for (const std::string& spelling : {formatSpelling, sizesSpelling, multiIcoSpelling})
+      if (!spelling.empty()) parser.Fail(UsageProblem::kKitWithOption, spelling);
+  }
   if (options.multiIco) {
     if (formatGiven && options.format != FileFormat::kIcon)
       parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(options.format).name));

@@ -5,6 +5,7 @@
 
 #include "app/CliMessages.h"
 #include "export/FileFormat.h"
+#include "export/IconKit.h"
 #include "imaging/Color.h"
 #include "imaging/RenderMode.h"
 
@@ -22,6 +23,8 @@ struct CliOptions {
   bool multiIco = false;
   int marginPercent = 0;
   RenderMode render = kDefaultRenderMode;
+  bool renderChosen = false;         // --render was given
+  std::optional<IconKit> kit;        // --kit: a set of files per character instead
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "export/FileNames.h"
+#include "export/KitWriter.h"
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
 #include "export/OutputDirectory.h"
@@ -30,8 +31,10 @@ constexpr unsigned kMaxRenderThreads = 4;
 // files back in order.
 class RenderPipeline {
  public:
-  RenderPipeline(const IconRecipe& recipe, std::span<const char16_t> characters)
-      : recipe_(recipe), characters_(characters), results_(characters.size()) {
+  using Maker = std::function<IconFiles(char16_t)>;
+
+  RenderPipeline(Maker make, std::span<const char16_t> characters)
+      : make_(std::move(make)), characters_(characters), results_(characters.size()) {
     const unsigned threads =
         characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
     // Fewer threads than asked for still do the job; none, and the writer
@@ -53,7 +56,7 @@ class RenderPipeline {
 
   // The next character's files; rethrows what drawing it threw.
   IconFiles Next() {
-    if (workers_.empty()) return MakeIconFiles(recipe_, characters_[taken_++]);
+    if (workers_.empty()) return make_(characters_[taken_++]);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return results_[taken_].has_value(); });
     Result result = std::move(*results_[taken_]);
@@ -77,7 +80,7 @@ class RenderPipeline {
       lock.unlock();
       Result result;
       try {
-        result = MakeIconFiles(recipe_, characters_[index]);
+        result = make_(characters_[index]);
       } catch (...) {
         result = std::current_exception();
       }
@@ -88,7 +91,7 @@ class RenderPipeline {
     }
   }
 
-  const IconRecipe& recipe_;
+  Maker make_;
   std::span<const char16_t> characters_;
   std::vector<std::optional<Result>> results_;
   std::vector<std::thread> workers_;
@@ -125,7 +128,7 @@ IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
 std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> characters,
                            const std::string& folder, const BatchHooks& hooks) {
   OutputDirectory directory(folder);
-  RenderPipeline pipeline(recipe, characters);
+  RenderPipeline pipeline([&recipe](char16_t c) { return MakeIconFiles(recipe, c); }, characters);
   std::size_t written = 0, staged = 0;
   auto commit = [&] {
     directory.Commit(hooks.placed);
@@ -145,6 +148,28 @@ std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> c
     const bool stop = hooks.stopRequested && hooks.stopRequested();
     if (staged == kGroupCharacters || stop || i + 1 == characters.size()) commit();
     if (stop) break;
+  }
+  return written;
+}
+
+std::size_t WriteKitBatch(IconKit kit, const PreviewOptions& look, std::optional<RenderMode> render,
+                          std::span<const char16_t> characters, const std::string& folder, const BatchHooks& hooks) {
+  auto make = [&](char16_t character) {
+    PreviewOptions one = look;
+    one.character = character;
+    IconFiles files;
+    for (KitFile& file : MakeIconKit(kit, one, render)) files.emplace_back(std::move(file.path), std::move(file.bytes));
+    return files;
+  };
+  RenderPipeline pipeline(make, characters);
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    std::vector<KitFile> files;
+    for (auto& [path, bytes] : pipeline.Next()) files.push_back({std::move(path), std::move(bytes)});
+    WriteKitFiles(files, folder, hooks.placed);
+    ++written;
+    if (hooks.progress) hooks.progress(written);
+    if (hooks.stopRequested && hooks.stopRequested()) break;
   }
   return written;
 }

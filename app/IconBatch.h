@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "export/ByteBuffer.h"
 #include "export/FileFormat.h"
+#include "export/IconKit.h"
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
@@ -38,5 +40,12 @@ struct BatchHooks {
 // throws FileWriteError after the files before it are in place.
 std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> characters,
                            const std::string& folder, const BatchHooks& hooks);
+
+// Writes the set `kit` of each of `characters` into its own folder in
+// `folder` (WriteKitFiles), drawn on worker threads as above. Each set is
+// staged whole before any of its files is placed; a stop is taken after the
+// set in progress. A failure throws FileWriteError: the sets before it stay.
+std::size_t WriteKitBatch(IconKit kit, const PreviewOptions& look, std::optional<RenderMode> render,
+                          std::span<const char16_t> characters, const std::string& folder, const BatchHooks& hooks);
 
 }  // namespace tolvane

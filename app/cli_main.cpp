@@ -184,7 +184,15 @@ int Run(const CliOptions& options, MessageLanguage language) {
   // A failing standard output stops the batch too.
   hooks.stopRequested = [&] { return stopSignal.load() != 0 || status.Failed(); };
   try {
-    WriteIconBatch(RecipeFor(options), options.characters, PreparedFolder(options), hooks);
+    const IconRecipe recipe = RecipeFor(options);
+    if (options.kit) {
+      PreviewOptions look = recipe.look;
+      look.transparent = options.transparent;
+      WriteKitBatch(*options.kit, look, options.renderChosen ? std::optional(options.render) : std::nullopt,
+                    options.characters, PreparedFolder(options), hooks);
+    } else {
+      WriteIconBatch(recipe, options.characters, PreparedFolder(options), hooks);
+    }
   } catch (const Failure& failure) {
     status.Flush();
     progress.End();

@@ -79,7 +79,7 @@ struct ErrorCase {
 
 TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
   const ErrorCase cases[] = {
-      {{"--format=gif", "23F0"}, "--format wants ico, bmp or png, not: gif"},
+      {{"--format=gif", "23F0"}, "--format wants ico, bmp, png or svg, not: gif"},
       {{"--fore", "red", "23F0"}, "--fore wants a colour as RRGGBB, not: red"},
       {{"--back=#12345", "23F0"}, "--back wants a colour as RRGGBB, not: #12345"},
       {{"--sizes", "48,20", "23F0"}, "--sizes wants sizes from 16, 24, 32, 48, 64, 128, 256, not: 48,20"},
@@ -126,7 +126,7 @@ TEST(ParseCliOptions, JapaneseMessagesNameTheSameOption) {
     ParseCliOptions({"--format=gif", "23F0"}, MessageLanguage::kJapanese);
     ADD_FAILURE();
   } catch (const CliUsageError& error) {
-    EXPECT_EQ(error.message, "--format には ico、bmp、png のいずれかを指定してください: gif");
+    EXPECT_EQ(error.message, "--format には ico、bmp、png、svg のいずれかを指定してください: gif");
   }
 }
 

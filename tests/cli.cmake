@@ -4,7 +4,7 @@ add_executable(cli_options_tests ${CMAKE_CURRENT_LIST_DIR}/cli/CliOptionsTest.cp
 target_link_libraries(cli_options_tests PRIVATE tolvane_cli_options GTest::gtest_main)
 gtest_discover_tests(cli_options_tests TEST_PREFIX cli. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 
-foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders)
+foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)

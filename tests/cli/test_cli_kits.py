@@ -1,0 +1,216 @@
+"""Icon sets (--kit) and SVG files (--format=svg): every file read back by
+real readers (Pillow's ICO, ICNS and PNG readers, icotool, json.tool,
+rsvg-convert), the sets' rules (opaque touch and maskable icons, ink inside
+the maskable safe circle, the manifest's files as it states them), and the
+bad inputs."""
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+CLI = os.environ["TOLVANE_CLI"]
+CHARACTERS = ["2603", "23F0", "27F7", "3042", "2801", "337B"]
+WEB_FILES = ["apple-touch-icon.png", "favicon.ico", "favicon.svg", "head.html", "icon-192.png", "icon-512.png",
+             "icon-maskable-192.png", "icon-maskable-512.png", "site.webmanifest"]
+HICOLOR = [16, 24, 32, 48, 64, 128, 256, 512]
+
+
+def run(*args):
+    return subprocess.run([CLI, *args], capture_output=True, text=True)
+
+
+def listing(folder):
+    return sorted(os.path.relpath(os.path.join(root, name), folder)
+                  for root, _, names in os.walk(folder) for name in names)
+
+
+def icotool_sizes(path):
+    listed = subprocess.run(["icotool", "-l", path], capture_output=True, text=True, check=True).stdout
+    return sorted(int(part.split("=")[1]) for line in listed.splitlines()
+                  for part in line.split() if part.startswith("--width="))
+
+
+def rsvg(path, width=64):
+    with tempfile.NamedTemporaryFile(suffix=".png") as png:
+        subprocess.run(["rsvg-convert", "-w", str(width), "-o", png.name, path], check=True, capture_output=True)
+        with Image.open(png.name) as image:
+            return image.convert("RGBA")
+
+
+def check_maskable(test, path, side):
+    """Opaque, and every pixel that is not the background inside the circle of
+    radius 0.4 side about the centre (a pixel's nearest point counts)."""
+    with Image.open(path) as image:
+        test.assertEqual(image.size, (side, side))
+        rgba = image.convert("RGBA")
+    data = rgba.load()
+    background = data[0, 0]
+    test.assertTrue(all(p[3] == 255 for p in rgba.getdata()), path)
+    radius = 0.4 * side
+    centre = side / 2
+    for y in range(side):
+        for x in range(side):
+            if data[x, y] == background:
+                continue
+            dx = max(abs(x + 0.5 - centre) - 0.5, 0)
+            dy = max(abs(y + 0.5 - centre) - 0.5, 0)
+            test.assertLessEqual(math.hypot(dx, dy), radius, f"{path}: ink at {x},{y}")
+
+
+def check_web_set(test, folder, transparent):
+    test.assertEqual(listing(folder), WEB_FILES)
+    ico = os.path.join(folder, "favicon.ico")
+    test.assertEqual(icotool_sizes(ico), [16, 32, 48])
+    with Image.open(ico) as image:
+        test.assertEqual(sorted(image.info["sizes"]), [(16, 16), (32, 32), (48, 48)])
+    with open(os.path.join(folder, "site.webmanifest"), "rb") as manifest:
+        subprocess.run([sys.executable, "-m", "json.tool"], stdin=manifest, check=True, capture_output=True)
+    with open(os.path.join(folder, "site.webmanifest")) as manifest:
+        icons = json.load(manifest)["icons"]
+    test.assertEqual(sorted((i["purpose"], i["sizes"]) for i in icons),
+                     [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"), ("maskable", "512x512")])
+    for icon in icons:
+        side = int(icon["sizes"].split("x")[0])
+        with Image.open(os.path.join(folder, icon["src"])) as image:
+            test.assertEqual((image.format, image.size), ("PNG", (side, side)))
+        if icon["purpose"] == "maskable":
+            check_maskable(test, os.path.join(folder, icon["src"]), side)
+    with Image.open(os.path.join(folder, "icon-192.png")) as image:
+        alphas = {p[3] for p in image.convert("RGBA").getdata()}
+    test.assertEqual(0 in alphas, transparent)
+    with Image.open(os.path.join(folder, "apple-touch-icon.png")) as image:
+        test.assertEqual(image.size, (180, 180))
+        touch = image.convert("RGBA")
+    test.assertTrue(all(p[3] == 255 for p in touch.getdata()))
+    if transparent:
+        test.assertEqual(touch.getpixel((0, 0)), (255, 255, 255, 255))
+    with open(os.path.join(folder, "head.html")) as head:
+        for line in head:
+            href = line.split('href="/')[1].split('"')[0]
+            test.assertIn(href, WEB_FILES)
+    svg = rsvg(os.path.join(folder, "favicon.svg"))
+    test.assertEqual(svg.size, (64, 64))
+
+
+def check_desktop_set(test, folder, stem):
+    expected = [f"{stem}.icns", f"{stem}.ico", f"hicolor/scalable/apps/{stem}.svg"]
+    expected += [f"hicolor/{n}x{n}/apps/{stem}.png" for n in HICOLOR]
+    test.assertEqual(listing(folder), sorted(expected))
+    ico = os.path.join(folder, f"{stem}.ico")
+    test.assertEqual(icotool_sizes(ico), [16, 24, 32, 48, 64, 128, 256])
+    with Image.open(ico) as image:
+        test.assertEqual(sorted(image.info["sizes"]), [(n, n) for n in (16, 24, 32, 48, 64, 128, 256)])
+        image.size = (256, 256)
+        test.assertEqual(image.convert("RGBA").size, (256, 256))
+    with Image.open(os.path.join(folder, f"{stem}.icns")) as image:
+        sizes = sorted(image.info["sizes"])
+        test.assertEqual(sorted({s[0] * s[2] for s in sizes}), [16, 32, 64, 128, 256, 512, 1024])
+        for size in sizes:
+            image.size = size
+            image.load()
+            test.assertEqual(image.im.size, (size[0] * size[2], size[1] * size[2]))
+    for n in HICOLOR:
+        with Image.open(os.path.join(folder, f"hicolor/{n}x{n}/apps/{stem}.png")) as image:
+            test.assertEqual((image.format, image.size), ("PNG", (n, n)))
+    rsvg(os.path.join(folder, f"hicolor/scalable/apps/{stem}.svg"))
+
+
+class Sets(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.out = cls.tmp.name
+        cls.results = [
+            run("--kit=web", "--out", os.path.join(cls.out, "plain"), *CHARACTERS),
+            run("--kit", "web", "--transparent", "--bold", "--no-center", "--fore", "C81E64",
+                "--out", os.path.join(cls.out, "clear"), *CHARACTERS),
+            run("--kit=desktop", "--margin=10", "--render=sample", "--out", os.path.join(cls.out, "desk"),
+                *CHARACTERS[:3]),
+        ]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_every_file_is_reported_once_in_place(self):
+        for result in self.results:
+            self.assertEqual(result.returncode, 0, result.stderr)
+            paths = [line[:-len(" 作成")] for line in result.stdout.splitlines()]
+            self.assertEqual(len(paths), len(set(paths)))
+            self.assertTrue(all(os.path.isfile(p) for p in paths))
+        self.assertEqual(len(self.results[0].stdout.splitlines()), len(CHARACTERS) * len(WEB_FILES))
+
+    def test_web_sets_read_back_in_every_reader(self):
+        for kind, transparent in (("plain", False), ("clear", True)):
+            for c in CHARACTERS:
+                with self.subTest(kind=kind, character=c):
+                    check_web_set(self, os.path.join(self.out, kind, f"{c}-web"), transparent)
+
+    def test_desktop_sets_read_back_in_every_reader(self):
+        for c in CHARACTERS[:3]:
+            with self.subTest(character=c):
+                check_desktop_set(self, os.path.join(self.out, "desk", f"{c}-desktop"), c)
+
+
+class Svg(unittest.TestCase):
+    def test_one_file_a_character_drawn_by_rsvg(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run("--format=svg", "--back", "204060", "--margin=20", "--out", out, *CHARACTERS)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(sorted(os.listdir(out)), sorted(f"{c}.svg" for c in CHARACTERS))
+            for c in CHARACTERS:
+                with self.subTest(character=c):
+                    with open(os.path.join(out, f"{c}.svg")) as svg:
+                        text = svg.read()
+                    self.assertNotIn("<text", text)
+                    drawn = rsvg(os.path.join(out, f"{c}.svg"), 512)
+                    colours = {colour for _, colour in drawn.getcolors(512 * 512)}
+                    self.assertIn((0x20, 0x40, 0x60, 255), colours)  # the background
+                    self.assertIn((0, 0, 0, 255), colours)  # the glyph
+
+
+class BadInput(unittest.TestCase):
+    CASES = [
+        (["--kit=mobile", "2603"], "--kit"),
+        (["--kit=web", "--sizes=16", "2603"], "--sizes"),
+        (["--kit=desktop", "--format=png", "2603"], "--format"),
+        (["--multi-ico", "--kit=web", "2603"], "--multi-ico"),
+        (["--format=svg", "--multi-ico", "2603"], "--multi-ico"),
+    ]
+
+    def test_usage_errors_exit_2_and_write_nothing(self):
+        for args, needle in self.CASES:
+            with self.subTest(args=args), tempfile.TemporaryDirectory() as home:
+                out = os.path.join(home, "out")
+                result = run("--out", out, *args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn(needle, result.stderr)
+                self.assertFalse(os.path.exists(out))
+
+    def test_a_file_in_the_way_of_a_set_folder_fails_with_nothing_of_the_set_written(self):
+        for blocker in ("2603-web", "2603-desktop", "2603-desktop/hicolor/48x48"):
+            with self.subTest(blocker=blocker), tempfile.TemporaryDirectory() as out:
+                kit = blocker.split("/")[0].split("-")[1]
+                os.makedirs(os.path.dirname(os.path.join(out, blocker)), exist_ok=True)
+                with open(os.path.join(out, blocker), "w") as file:
+                    file.write("mine")
+                before = listing(out)
+                result = run(f"--kit={kit}", "--out", out, "23F0", "2603", "2604")
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(os.path.join(out, blocker), result.stderr)
+                after = listing(out)
+                self.assertTrue(any(p.startswith("23F0-") for p in after))
+                self.assertEqual([p for p in after if not p.startswith("23F0-")], before)
+                self.assertFalse(any(".tolvane-" in p for p in after))
+                with open(os.path.join(out, blocker)) as file:
+                    self.assertEqual(file.read(), "mine")
+
+
+if __name__ == "__main__":
+    unittest.main()

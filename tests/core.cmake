@@ -38,3 +38,10 @@ add_executable(svg_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgPaletteTest.c
 target_link_libraries(svg_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(svg_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)
+
+# Every assigned character's web set, and every tenth desktop set, read back
+# by Qt's readers: a couple of minutes.
+add_executable(kit_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/KitPaletteTest.cpp)
+target_link_libraries(kit_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+gtest_discover_tests(kit_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette TIMEOUT 900)

@@ -51,6 +51,12 @@ constexpr MessageText kMessages[] = {
      "{option} には web、desktop のいずれかを指定してください: {value}"},
     {UsageProblem::kKitWithOption, "--kit writes a set of fixed files and sizes and does not go with {option}",
      "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"},
+    {UsageProblem::kBadShape, "{option} wants square, rounded or circle, not: {value}",
+     "{option} には square、rounded、circle のいずれかを指定してください: {value}"},
+    {UsageProblem::kShapeTransparent, "{option} {value} shapes a background and does not go with --transparent",
+     "{option} {value} は背景の形を決めるため、--transparent とは併用できません"},
+    {UsageProblem::kShapeBitmap, "{option} {value} leaves the corners transparent, which .bmp files cannot be",
+     "{option} {value} は角を透明にするため、.bmp ファイルには使えません"},
 };
 
 struct FailureText {

@@ -35,6 +35,9 @@ enum class UsageProblem {
   kFindWithCodePoints,
   kBadKit,
   kKitWithOption,
+  kBadShape,
+  kShapeTransparent,
+  kShapeBitmap,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

@@ -48,6 +48,9 @@ const char* const kCliUsage =
     "                        16 to 512, hicolor/scalable/apps/CODEPOINT.svg); not\n"
     "                        with --format, --sizes or --multi-ico. Without\n"
     "                        --render, sizes up to 32 are crisp, larger smooth\n"
+    "      --shape=SHAPE     the background's shape: square (default), rounded\n"
+    "                        or circle, the glyph inside it and the rest\n"
+    "                        transparent; not with --transparent nor bmp files\n"
     "      --render=MODE     sample: draw at 512 pixels and point-sample (default);\n"
     "                        crisp: draw the outline at each size, hinted, in\n"
     "                        two colours; smooth: draw it at each size,\n"
@@ -81,7 +84,7 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -101,6 +104,7 @@ constexpr option kOptions[] = {
     {"find", required_argument, nullptr, kFind},
     {"limit", required_argument, nullptr, kLimit},
     {"kit", required_argument, nullptr, kKit},
+    {"shape", required_argument, nullptr, kShape},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -180,6 +184,12 @@ class Parser {
     return *kit;
   }
 
+  BackgroundShape Shape(const std::string& option, const std::string& text) const {
+    const std::optional<BackgroundShape> shape = ParseBackgroundShape(text);
+    if (!shape) Fail(UsageProblem::kBadShape, option, text);
+    return *shape;
+  }
+
   std::string Query(const std::string& option, const std::string& text) const {
     if (!IsValidUtf8(text)) Fail(UsageProblem::kQueryNotUtf8, option, text);
     if (text.find_first_not_of(" \t\n\r\f\v") == std::string::npos) Fail(UsageProblem::kEmptyQuery, option);
@@ -244,6 +254,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   std::string formatSpelling;
   std::string sizesSpelling;
   std::string multiIcoSpelling;
+  std::string shapeSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -281,6 +292,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.renderChosen = true;
         break;
       case kKit: options.kit = parser.Kit(spelling, value); break;
+      case kShape:
+        options.shape = parser.Shape(spelling, value);
+        shapeSpelling = spelling;
+        break;
       case 'o':
         if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
         options.outputFolder = value;
@@ -312,6 +327,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (options.shape != BackgroundShape::kSquare) {
+    const std::string name(BackgroundShapeName(options.shape));
+    if (options.transparent) parser.Fail(UsageProblem::kShapeTransparent, shapeSpelling, name);
+    if (options.format == FileFormat::kBitmap && !options.kit) parser.Fail(UsageProblem::kShapeBitmap, shapeSpelling, name);
+  }
   if (options.kit) {
     // A set has its own formats and sizes: an option that asks for others is refused,
     // not ignored.

@@ -24,6 +24,7 @@ struct CliOptions {
   int marginPercent = 0;
   RenderMode render = kDefaultRenderMode;
   bool renderChosen = false;         // --render was given
+  BackgroundShape shape = BackgroundShape::kSquare;
   std::optional<IconKit> kit;        // --kit: a set of files per character instead
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order first given, each once

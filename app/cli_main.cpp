@@ -147,6 +147,7 @@ IconRecipe RecipeFor(const CliOptions& options) {
   recipe.look.bold = options.bold;
   recipe.look.marginPercent = options.marginPercent;
   recipe.look.render = options.render;
+  recipe.look.shape = options.shape;
   recipe.sizes = options.sizes;
   recipe.multiIco = options.multiIco;
   return recipe;

@@ -35,9 +35,12 @@ Bitmap32 DrawIcon(PreviewOptions look, std::optional<RenderMode> render, int sid
   return WithAlphaOrKey(images[0], alpha[0], kTransColor);
 }
 
+// The touch and maskable icons: opaque squares, which the platforms cut to
+// their own shapes.
 PreviewOptions Opaque(PreviewOptions look) {
   if (look.transparent) look.chosenBackground = kOpaqueFallback;
   look.transparent = false;
+  look.shape = BackgroundShape::kSquare;
   return look;
 }
 

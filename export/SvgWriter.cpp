@@ -79,18 +79,40 @@ class PathData {
   bool lastHasPoint_ = false;
 };
 
+// A length to a tenth of a unit: "256", "102.4".
+std::string Number(double units) {
+  const long tenths = std::lround(units * kTenths);
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// The shape's element, without its closing "/>".
+std::string ShapeElement(BackgroundShape shape, int side) {
+  const std::string extent = std::to_string(side);
+  if (shape == BackgroundShape::kCircle) {
+    const std::string half = Number(side / 2.0);
+    return "<circle cx=\"" + half + "\" cy=\"" + half + "\" r=\"" + half + "\"";
+  }
+  std::string rect = "<rect width=\"" + extent + "\" height=\"" + extent + "\"";
+  if (shape == BackgroundShape::kRounded) rect += " rx=\"" + Number(kRoundedCornerShare * side) + "\"";
+  return rect;
+}
+
 }  // namespace
 
-Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background) {
+Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background,
+                BackgroundShape shape) {
   const std::string extent = std::to_string(side);
+  const bool cut = background && shape != BackgroundShape::kSquare;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + extent + " " + extent + "\">";
-  if (background)
-    svg += "<rect width=\"" + extent + "\" height=\"" + extent + "\" fill=\"" + HexColor(*background) + "\"/>";
+  // Ink the placement puts beyond a shaped background is cut off, as in the bitmaps.
+  if (cut) svg += "<clipPath id=\"shape\">" + ShapeElement(shape, side) + "/></clipPath>";
+  if (background) svg += ShapeElement(shape, side) + " fill=\"" + HexColor(*background) + "\"/>";
   if (!path.segments.empty()) {
     PathData data;
     for (const PathSegment& segment : path.segments) data.Add(segment);
     data.Close();
     svg += "<path fill=\"" + HexColor(glyphColor) + "\"";
+    if (cut) svg += " clip-path=\"url(#shape)\"";
     if (path.evenOdd) svg += " fill-rule=\"evenodd\"";
     svg += " d=\"" + data.Take() + "\"/>";
   }
@@ -99,10 +121,11 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
 }
 
 Bytes EncodeSvgIcon(const PreviewOptions& look) {
-  const IconLayout layout{look.bold, look.center, look.marginPercent, kCanvasSide};
+  const BackgroundShape shape = look.transparent ? BackgroundShape::kSquare : look.shape;
+  const IconLayout layout{look.bold, look.center, ShapeMarginPercent(shape, look.marginPercent), kCanvasSide};
   const std::optional<TColor> background =
       look.transparent ? std::nullopt : std::optional<TColor>(look.chosenBackground);
-  return EncodeSvg(TraceGlyphPath(look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background);
+  return EncodeSvg(TraceGlyphPath(look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape);
 }
 
 }  // namespace tolvane

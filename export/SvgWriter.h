@@ -8,18 +8,19 @@
 
 namespace tolvane {
 
-// An SVG icon: a square viewBox of `side` units, the background's square
-// unless there is none (transparent), and the glyph's outline as one path
-// in the glyph colour. No text and no font: it draws the same anywhere.
-// Coordinates are kept to a tenth of a unit, relative where that is shorter.
-Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background);
+// An SVG icon: a square viewBox of `side` units, the background in its shape
+// unless there is none (transparent), and the glyph's outline as one path in
+// the glyph colour, cut to the shape. No text and no font: it draws the same
+// anywhere. Coordinates are kept to a tenth of a unit, relative steps.
+Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background,
+                BackgroundShape shape = BackgroundShape::kSquare);
 
 // The units of an SVG icon's side: the canvas's, so that the outline is
 // placed as the largest smooth icon places it.
 inline constexpr int kSvgSide = kCanvasSide;
 
 // The SVG icon of `look`: its character, colours, transparency, bold,
-// centring and margin. One file serves every size, since it scales.
+// centring, margin and background shape. One file serves every size, since it scales.
 Bytes EncodeSvgIcon(const PreviewOptions& look);
 
 }  // namespace tolvane

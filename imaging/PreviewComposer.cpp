@@ -89,6 +89,25 @@ std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::spa
   return images;
 }
 
+// The square icons, cut to the shape: the alpha is the shape's coverage (antialiased when smooth) and
+// the pixels it leaves out are the key.
+std::vector<Bitmap24> ComposeInShape(const PreviewOptions& options, std::span<const int> sizes,
+                                     std::vector<AlphaPlane>* alpha) {
+  PreviewOptions square = options;
+  square.shape = BackgroundShape::kSquare;
+  square.marginPercent = ShapeMarginPercent(options.shape, options.marginPercent);
+  std::vector<Bitmap24> images = ComposeIcons(square, sizes);
+  if (alpha) alpha->clear();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    AlphaPlane coverage = ShapeCoverage(options.shape, sizes[i], options.render == RenderMode::kSmooth);
+    for (int y = 0; y < sizes[i]; ++y)
+      for (int x = 0; x < sizes[i]; ++x)
+        if (coverage[std::size_t(y) * sizes[i] + x] == 0) images[i].setPixel(x, y, kTransColor);
+    if (alpha) alpha->push_back(std::move(coverage));
+  }
+  return images;
+}
+
 }  // namespace
 
 TColor ResolveBackground(const PreviewOptions& options) {
@@ -111,6 +130,7 @@ int PaddedSide(int content, int marginPercent) {
 
 std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
                                    std::vector<AlphaPlane>* alpha) {
+  if (options.shape != BackgroundShape::kSquare && !options.transparent) return ComposeInShape(options, sizes, alpha);
   if (options.render != RenderMode::kSample) return ComposeFromOutline(options, sizes, alpha);
   if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "imaging/BackgroundShape.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 #include "imaging/GlyphBounds.h"
@@ -30,6 +31,7 @@ struct PreviewOptions {
   bool bold = false;
   int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
   RenderMode render = kDefaultRenderMode;
+  BackgroundShape shape = BackgroundShape::kSquare;  // of an opaque background; ignored when transparent
 };
 
 // An icon's alpha, one byte a pixel, rows top first. Only a smooth glyph on a
@@ -67,7 +69,9 @@ int PaddedSide(int content, int marginPercent);
 // drawn from the outline at each size, placed alike. A smooth glyph on a
 // transparent background has the glyph colour wherever it covers anything and
 // the key elsewhere, and its coverage as alpha, given in `alpha` when asked
-// for (empty planes for every other icon).
+// for (empty planes for every other icon). A background shape other than the
+// square draws the icon with the ink inside the shape (ShapeMarginPercent)
+// and gives the shape's coverage as alpha; outside it the pixels are the key.
 std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
                                    std::vector<AlphaPlane>* alpha = nullptr);
 

@@ -174,6 +174,23 @@ class Svg(unittest.TestCase):
                     self.assertIn((0, 0, 0, 255), colours)  # the glyph
 
 
+class Shapes(unittest.TestCase):
+    def test_shaped_icons_are_clear_outside_in_every_reader(self):
+        for fmt, shape in (("png", "circle"), ("ico", "rounded"), ("svg", "circle")):
+            with self.subTest(format=fmt, shape=shape), tempfile.TemporaryDirectory() as out:
+                result = run("--format", fmt, "--shape", shape, "--render=smooth", "--back=2060A0", "--out", out, "2500")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                for name in os.listdir(out):
+                    path = os.path.join(out, name)
+                    image = rsvg(path, 48) if fmt == "svg" else Image.open(path).convert("RGBA")
+                    side = image.size[0]
+                    self.assertEqual(image.getpixel((0, 0))[3], 0, name)
+                    self.assertEqual(image.getpixel((side // 2, side // 8)), (0x20, 0x60, 0xA0, 255), name)
+                    if fmt == "ico":
+                        self.assertIn("--bit-depth=32", subprocess.run(["icotool", "-l", path], capture_output=True,
+                                                                         text=True, check=True).stdout)
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--kit=mobile", "2603"], "--kit"),
@@ -181,6 +198,10 @@ class BadInput(unittest.TestCase):
         (["--kit=desktop", "--format=png", "2603"], "--format"),
         (["--multi-ico", "--kit=web", "2603"], "--multi-ico"),
         (["--format=svg", "--multi-ico", "2603"], "--multi-ico"),
+        (["--shape=oval", "2603"], "--shape"),
+        (["--shape=circle", "--transparent", "2603"], "--transparent"),
+        (["--kit=web", "--shape=rounded", "-t", "2603"], "--transparent"),
+        (["--shape=rounded", "--format=bmp", "2603"], ".bmp"),
     ]
 
     def test_usage_errors_exit_2_and_write_nothing(self):

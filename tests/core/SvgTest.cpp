@@ -92,6 +92,36 @@ TEST(SvgIcon, BackgroundIsTheChosenColourOrNone) {
   EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
 }
 
+// The shaped background as the bitmaps have it: librsvg's pixels differ from
+// the smooth icon's alpha only along the antialiased edge, and the glyph
+// (a solid block, filling its ink box) is cut by nothing when centred.
+TEST(SvgIcon, ShapedBackgroundMatchesTheSmoothIcon) {
+  for (BackgroundShape shape : {BackgroundShape::kRounded, BackgroundShape::kCircle}) {
+    SCOPED_TRACE(std::string(BackgroundShapeName(shape)));
+    PreviewOptions look;
+    look.character = 0x2588;
+    look.shape = shape;
+    look.render = RenderMode::kSmooth;
+    look.chosenBackground = MakeColor(0x20, 0xA0, 0x40);
+    const QImage drawn = RenderWithRsvg(Text(EncodeSvgIcon(look)), kSide);
+    ASSERT_FALSE(drawn.isNull());
+    std::vector<AlphaPlane> alpha;
+    const int sides[] = {kSide};
+    const std::vector<Bitmap24> smooth = ComposeIcons(look, sides, &alpha);
+    EXPECT_GE(InkOverlap(testing::AlphaOf(drawn, 0, 0, kSide), alpha[0]), 0.995);
+    int glyphPixels = 0, apart = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const bool glyphInSvg = drawn.pixel(x, y) == qRgba(0, 0, 0, 255);
+        const bool glyphInPng = smooth[0].pixel(x, y) == 0x000000;
+        glyphPixels += glyphInPng;
+        apart += glyphInSvg != glyphInPng;
+      }
+    EXPECT_GT(glyphPixels, kSide * kSide / 4);
+    EXPECT_LT(apart, glyphPixels / 50);  // about the ink box's edge pixels, drawn antialiased
+  }
+}
+
 TEST(SvgIcon, BlankCharacterIsTheBackgroundAlone) {
   PreviewOptions look;
   look.character = 0x3000;  // ideographic space

@@ -30,11 +30,12 @@ deb: build
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=ON >/dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane_search_bench tolvane_peer_bench tolvane_window_bench tolvane-cli floor_one_set
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane_search_bench tolvane_peer_bench tolvane_window_bench tolvane_kit_bench tolvane-cli floor_one_set
 	@$(BENCH_DIR)/bench/tolvane_bench
 	@$(BENCH_DIR)/bench/tolvane_search_bench
 	@$(BENCH_DIR)/bench/tolvane_peer_bench
 	@$(BENCH_DIR)/bench/tolvane_window_bench
+	@$(BENCH_DIR)/bench/tolvane_kit_bench
 
 # Contact sheets of every palette character at 48 px into build/sheets/.
 sheet: configure

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include "export/OutputFolder.h"
 #include "export/FileNames.h"
 #include "export/IconExport.h"
+#include "export/KitWriter.h"
+#include "export/SvgWriter.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
 #include "ui/CaptionFontWarmer.h"
@@ -33,6 +36,7 @@
 #include "ui/KeptSymbols.h"
 #include "ui/ImageConversion.h"
 #include "ui/RenderModeSetting.h"
+#include "ui/ShapeSetting.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -107,6 +111,7 @@ void TForm1::FormCreate(int dotsPerInch) {
   MyScale = std::max(1, dotsPerInch / kDesignDotsPerInch);
   TransColor = tolvane::kTransColor;
   RenderChoice = tolvane::LoadRenderMode(*Config);
+  ShapeChoice = tolvane::LoadBackgroundShape(*Config);
   BuildSymbolPalette();
   SizePreviews();
   TButtonItem* first = CategoryButtons1->Category(kDefaultCategory)->Items.front().get();
@@ -170,6 +175,8 @@ void TForm1::UpdatePreview() {
   options.center = cb_center->isChecked();
   options.bold = cb_bold->isChecked();
   options.render = RenderChoice;
+  // A .bmp file has no transparency to cut the shape with: its previews stay square.
+  if (tolvane::TraitsOf(format).keepsTransparency) options.shape = ShapeChoice;
   const tolvane::Preview preview = tolvane::ComposePreview(options);
 
   QLabel* const labels[] = {l48, l32, l16};
@@ -190,6 +197,14 @@ void TForm1::ChooseRenderMode(tolvane::RenderMode mode) {
   RenderChoice = mode;
   // The settings file reports a failure to write it on standard error.
   tolvane::SaveRenderMode(*Config, mode);
+  UpdatePreview();
+}
+
+// Like the render mode: a choice of the previews' context menu, kept in the
+// settings file; a transparent background has no shape.
+void TForm1::ChooseShape(tolvane::BackgroundShape shape) {
+  ShapeChoice = shape;
+  tolvane::SaveBackgroundShape(*Config, shape);
   UpdatePreview();
 }
 
@@ -227,6 +242,62 @@ void TForm1::B_CreateIconClick() {
   tolvane::ExportIcons(request, [this](const std::string& path) {
     M_Status->appendPlainText(tolvane::StatusLine(path));
   });
+  Kept->NoteUsed(*character);
+}
+
+void TForm1::BuildCreateMenu() {
+  B_CreateIcon->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(B_CreateIcon, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { CreateMenu()->popup(B_CreateIcon->mapToGlobal(at)); });
+}
+
+// More than the three files: the web set, the desktop set, the SVG file. The
+// menu deletes itself once closed.
+QMenu* TForm1::CreateMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName("CreateMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setFont(font());
+  const std::pair<QString, std::optional<tolvane::IconKit>> choices[] = {
+      {tolvane::WebKitActionText(), tolvane::IconKit::kWeb},
+      {tolvane::DesktopKitActionText(), tolvane::IconKit::kDesktop},
+      {tolvane::SvgActionText(), std::nullopt},
+  };
+  for (const auto& [text, kit] : choices)
+    menu->addAction(text, [this, kit = kit] { Guarded([&] { WriteSet(kit); }); });
+  return menu;
+}
+
+// The controls' choices for files that take them whatever the file type:
+// the sets and the SVG file keep a transparent background when asked.
+tolvane::PreviewOptions TForm1::LookOfControls() const {
+  tolvane::PreviewOptions look;
+  look.glyphColor = tolvane::ToTColor(cl_fore->Selected());
+  look.chosenBackground = tolvane::ToTColor(cl_back->Selected());
+  look.transparent = cb_back->isChecked();
+  look.center = cb_center->isChecked();
+  look.bold = cb_bold->isChecked();
+  look.render = RenderChoice;
+  look.shape = ShapeChoice;
+  return look;
+}
+
+// Writes the set, or the SVG file, of the selected symbol into the save
+// folder, each file on its own status line once in place.
+void TForm1::WriteSet(std::optional<tolvane::IconKit> kit) {
+  const std::optional<char16_t> character = CurrentCharacter(*CategoryButtons1);
+  if (!character) return;
+  if (SavePathProblem && !IsFolder(SavePath)) throw *SavePathProblem;
+  tolvane::PreviewOptions look = LookOfControls();
+  look.character = *character;
+  std::vector<tolvane::KitFile> files;
+  if (kit)
+    files = tolvane::MakeIconKit(*kit, look, RenderChoice);
+  else
+    files.push_back({tolvane::FileStem(*character) + tolvane::FileExtension(tolvane::FileFormat::kSvg),
+                     tolvane::EncodeSvgIcon(look)});
+  tolvane::WriteKitFiles(files, SavePath,
+                         [this](const std::string& path) { M_Status->appendPlainText(tolvane::StatusLine(path)); });
   Kept->NoteUsed(*character);
 }
 

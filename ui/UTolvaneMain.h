@@ -8,6 +8,7 @@
 
 #include "export/OutputFolder.h"
 #include "imaging/Color.h"
+#include "export/IconKit.h"
 #include "imaging/RenderMode.h"
 
 class QCheckBox;
@@ -54,6 +55,12 @@ class TForm1 : public QWidget {
   void BuildSymbolTools();
   QMenu* SymbolMenu(char32_t character, TImage* preview);
   void AddRenderChoices(QMenu* menu);
+  void AddShapeChoices(QMenu* menu);
+  // Writing the icon sets and the SVG file, offered in the create button's context menu.
+  void BuildCreateMenu();
+  QMenu* CreateMenu();
+  tolvane::PreviewOptions LookOfControls() const;
+  void WriteSet(std::optional<tolvane::IconKit> kit);
   void AddFavouriteAction(QMenu* menu, char32_t character);
   void AddPreviewImageActions(QMenu* menu, char32_t character);
   void CopyToClipboard(class QMimeData* data, char32_t character);
@@ -70,6 +77,7 @@ class TForm1 : public QWidget {
   void UpdatePreview();
 
   void ChooseRenderMode(tolvane::RenderMode mode);
+  void ChooseShape(tolvane::BackgroundShape shape);
   void SymbolItemClick();
   void SymbolSelectionChanged();
   void cl_foreChange();
@@ -122,6 +130,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<tolvane::KeptSymbols> Kept;
 
   tolvane::RenderMode RenderChoice = tolvane::kDefaultRenderMode;  // from the settings file, not a control
+  tolvane::BackgroundShape ShapeChoice = tolvane::BackgroundShape::kSquare;  // likewise
   int MyScale = 1;
   tolvane::TColor TransColor = 0;
   std::string SavePath;  // bytes, as the file system names it

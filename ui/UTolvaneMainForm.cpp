@@ -147,6 +147,7 @@ void TForm1::BuildForm() {
   M_Status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   BuildSymbolTools();
+  BuildCreateMenu();
   SetFonts(1.0);
   NameByLabels();
   SetTabOrder();

@@ -23,6 +23,7 @@
 #include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TImage.h"
+#include "ui/WindowMessages.h"
 #include "ui/UTolvaneMain.h"
 
 namespace {
@@ -114,6 +115,7 @@ QMenu* TForm1::SymbolMenu(char32_t character, TImage* preview) {
       CopyToClipboard(tolvane::PreviewImageData(preview->Picture(), TransColor), character);
     });
     AddRenderChoices(menu);
+    AddShapeChoices(menu);
   } else {
     AddPreviewImageActions(menu, character);
     AddFavouriteAction(menu, character);
@@ -136,6 +138,21 @@ void TForm1::AddRenderChoices(QMenu* menu) {
                                                                           qsizetype(tolvane::RenderModeName(mode).size())));
     action->setCheckable(true);
     action->setChecked(mode == RenderChoice);
+    group->addAction(action);
+  }
+}
+
+// The background's shape as three choices after a separator, the current one ticked.
+void TForm1::AddShapeChoices(QMenu* menu) {
+  menu->addSeparator();
+  auto* group = new QActionGroup(menu);
+  for (tolvane::BackgroundShape shape :
+       {tolvane::BackgroundShape::kSquare, tolvane::BackgroundShape::kRounded, tolvane::BackgroundShape::kCircle}) {
+    QAction* action = menu->addAction(tolvane::ShapeChoiceText(shape), [this, shape] { ChooseShape(shape); });
+    const std::string_view name = tolvane::BackgroundShapeName(shape);
+    action->setObjectName(QString::fromUtf8("shape-") + QString::fromUtf8(name.data(), qsizetype(name.size())));
+    action->setCheckable(true);
+    action->setChecked(shape == ShapeChoice);
     group->addAction(action);
   }
 }

@@ -61,6 +61,19 @@ QString UnexpectedErrorText(const char* what) { return QString::fromLocal8Bit(wh
 
 QString StatusLine(const std::string& path) { return PathText(path) + QStringLiteral(" 作成"); }
 
+QString WebKitActionText() { return QStringLiteral("Web 用アイコン一式を作成"); }
+QString DesktopKitActionText() { return QStringLiteral("デスクトップ用アイコン一式を作成"); }
+QString SvgActionText() { return QStringLiteral("SVG ファイルを作成"); }
+
+QString ShapeChoiceText(BackgroundShape shape) {
+  switch (shape) {
+    case BackgroundShape::kRounded: return QStringLiteral("背景の形: 角丸");
+    case BackgroundShape::kCircle: return QStringLiteral("背景の形: 円");
+    case BackgroundShape::kSquare: break;
+  }
+  return QStringLiteral("背景の形: 正方形");
+}
+
 QString FolderMissingText(const std::string& path) {
   return QStringLiteral("保存先フォルダ %1 がないため、開けません。").arg(PathText(path));
 }

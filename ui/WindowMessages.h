@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "imaging/BackgroundShape.h"
 #include "imaging/Failure.h"
 
 namespace tolvane {
@@ -18,6 +19,14 @@ QString UnexpectedErrorText(const char* what);
 
 // "<full path> 作成", the status memo's line for a written file.
 QString StatusLine(const std::string& path);
+
+// The create button's context menu: the icon sets and the SVG file.
+QString WebKitActionText();
+QString DesktopKitActionText();
+QString SvgActionText();
+
+// The previews' context menu: the background's shape.
+QString ShapeChoiceText(BackgroundShape shape);
 
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);

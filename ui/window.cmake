@@ -1,6 +1,7 @@
 target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageConversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModeSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShapeSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainForm.cpp

@@ -995,6 +995,74 @@ class WindowTest : public QObject {
              tolvane::ToPreviewImage(tolvane::ComposePreview({.render = options.render}).images[0], {}));
   }
 
+  // The previews' context menu chooses the background's shape: the previews
+  // show it (clear corners), the files carry it, the next window starts with
+  // it, and a .bmp file type, which has no transparency, shows squares.
+  void shapeIsChosenDrawnWrittenAndRemembered() {
+    triggerMenuAction(openContextMenu("im48"), "背景の形: 円");
+    const tolvane::Preview expected = tolvane::ComposePreview({.shape = tolvane::BackgroundShape::kCircle});
+    QCOMPARE(preview("im48"), tolvane::ToPreviewImage(expected.images[0], expected.alpha[0]));
+    QCOMPARE(qAlpha(preview("im32").pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(preview("im32").pixel(16, 16)), 255);
+
+    click("B_CreateIcon");
+    const QImage written = QImage(savePath() + "/23F0_48.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(qAlpha(written.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(written.pixel(24, 24)), 255);
+    QSettings settings(configPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("shape").toString(), QString("circle"));
+
+    TForm1 next;
+    QCOMPARE(qAlpha(Find<TImage>(next, "im16")->Picture().pixel(0, 0)), 0);
+    QMenu* menu = openContextMenu("im16");
+    QVERIFY(menu);
+    QVERIFY(menu->findChild<QAction*>("shape-circle")->isChecked());
+    menu->close();
+
+    choose(Find<TRadioGroup>(form(), "RG_FileType"), 1);  // .bmp
+    QVERIFY(!preview("im48").hasAlphaChannel());
+    QCOMPARE(preview("im48"), tolvane::ToQImage(tolvane::ComposePreview({}).images[0]));
+  }
+
+  // The create button's context menu writes a web set, a desktop set or an
+  // SVG file of the selected symbol into the save folder, one status line a
+  // file, and the form stays as it is.
+  void createMenuWritesSetsOneLineAFile_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("web") << "Web 用アイコン一式を作成"
+                         << QStringList{"23F0-web/favicon.ico", "23F0-web/favicon.svg", "23F0-web/apple-touch-icon.png",
+                                        "23F0-web/icon-192.png", "23F0-web/icon-512.png",
+                                        "23F0-web/icon-maskable-192.png", "23F0-web/icon-maskable-512.png",
+                                        "23F0-web/site.webmanifest", "23F0-web/head.html"};
+    QStringList desktop{"23F0-desktop/23F0.ico", "23F0-desktop/23F0.icns"};
+    for (int side : {16, 24, 32, 48, 64, 128, 256, 512})
+      desktop << QString("23F0-desktop/hicolor/%1x%1/apps/23F0.png").arg(side);
+    desktop << "23F0-desktop/hicolor/scalable/apps/23F0.svg";
+    QTest::newRow("desktop") << "デスクトップ用アイコン一式を作成" << desktop;
+    QTest::newRow("svg") << "SVG ファイルを作成" << QStringList{"23F0.svg"};
+  }
+  void createMenuWritesSetsOneLineAFile() {
+    QFETCH(QString, choice);
+    QFETCH(QStringList, files);
+    QWidget* create = Find<QWidget>(form(), "B_CreateIcon");
+    const QRect before = create->geometry();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), create->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(create, &event);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(menuTexts(menu),
+             (QStringList{"Web 用アイコン一式を作成", "デスクトップ用アイコン一式を作成", "SVG ファイルを作成"}));
+    triggerMenuAction(menu, choice);
+    QStringList expected;
+    for (const QString& file : files) {
+      expected << savePath() + "/" + file + " 作成";
+      QVERIFY2(QFileInfo(savePath() + "/" + file).isFile(), qPrintable(file));
+    }
+    QCOMPARE(statusLines(), expected);
+    QCOMPARE(create->geometry(), before);
+    QCOMPARE(Find<QPushButton>(form(), "B_CreateIcon")->text(), QString("アイコン画像作成"));
+  }
+
   // A render value that names no mode draws the specified way, and the file,
   // with whatever else it holds, stays as it was.
   void aMalformedRenderSettingFallsBackAndKeepsTheFile() {

@@ -23,13 +23,22 @@ constexpr double kTipReach = 0.25;
 // symmetric glyph's two tips both come back.
 constexpr double kTiedShare = 0.9;
 
-constexpr std::array<std::pair<int, int>, 8> kNeighbours{
-    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
+// The icon with a border of one clear pixel all round, so that a pixel's
+// eight neighbours are fixed offsets and none lies outside.
 class Grid {
  public:
-  Grid(const Coverage& coverage, int size) : coverage_(coverage), size_(size), ink_(coverage.size(), 0) {
-    for (std::size_t i = 0; i < coverage.size(); ++i) ink_[i] = coverage[i] >= kHalf;
+  Grid(const Coverage& coverage, int size)
+      : size_(size),
+        stride_(size + 2),
+        coverage_(std::size_t(stride_) * stride_, 0),
+        ink_(coverage_.size(), 0),
+        neighbours_{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1} {
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t c = coverage[std::size_t(y) * size + x];
+        coverage_[at(x, y)] = c;
+        ink_[at(x, y)] = c >= kHalf;
+      }
   }
 
   void BringBackTips(const OutlineBox& ink);
@@ -37,33 +46,32 @@ class Grid {
   Coverage TwoLevels() const;
 
  private:
-  std::size_t at(int x, int y) const { return std::size_t(y) * size_ + x; }
+  std::size_t at(int x, int y) const { return std::size_t(y + 1) * stride_ + (x + 1); }
   template <typename Visit>
   void ForNeighbours(std::size_t pixel, Visit visit) const;
   // The pixels of one 8-connected piece of `inside`, starting at `start`;
   // `label` marks them with `id`.
-  std::vector<std::size_t> Flood(std::size_t start, const std::function<bool(std::size_t)>& inside,
-                                 std::vector<int>& label, int id) const;
+  template <typename Inside>
+  std::vector<std::size_t> Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const;
   void BringBackLine(bool vertical, int line);
   void Join(const std::vector<std::size_t>& region, std::vector<int>& piece);
-  bool JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& piece);
+  int LabelPieces(const std::vector<std::size_t>& region, std::vector<int>& piece) const;
+  void JoinNearest(const std::vector<std::size_t>& region, const std::vector<int>& piece);
 
-  const Coverage& coverage_;
   int size_;
+  int stride_;
+  Coverage coverage_;
   std::vector<std::uint8_t> ink_;
+  std::array<std::ptrdiff_t, 8> neighbours_;
 };
 
 template <typename Visit>
 void Grid::ForNeighbours(std::size_t pixel, Visit visit) const {
-  const int x = int(pixel % size_), y = int(pixel / size_);
-  for (const auto& [dx, dy] : kNeighbours) {
-    const int nx = x + dx, ny = y + dy;
-    if (nx >= 0 && ny >= 0 && nx < size_ && ny < size_) visit(at(nx, ny));
-  }
+  for (std::ptrdiff_t offset : neighbours_) visit(std::size_t(std::ptrdiff_t(pixel) + offset));
 }
 
-std::vector<std::size_t> Grid::Flood(std::size_t start, const std::function<bool(std::size_t)>& inside,
-                                     std::vector<int>& label, int id) const {
+template <typename Inside>
+std::vector<std::size_t> Grid::Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const {
   std::vector<std::size_t> pixels{start};
   label[start] = id;
   for (std::size_t next = 0; next < pixels.size(); ++next)
@@ -105,14 +113,8 @@ void Grid::BringBackTips(const OutlineBox& ink) {
 
 // Joins the first ink piece of `region` to the nearest other one along the
 // path of darkest coverage (Dijkstra, a pixel costing what it lacks of full
-// coverage); false when the region holds one piece or none.
-bool Grid::JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& piece) {
-  std::fill(piece.begin(), piece.end(), 0);
-  int pieces = 0;
-  for (std::size_t p : region)
-    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
-  if (pieces <= 1) return false;
-
+// coverage); `piece` labels the region's ink pieces from 1.
+void Grid::JoinNearest(const std::vector<std::size_t>& region, const std::vector<int>& piece) {
   std::vector<std::uint8_t> inRegion(ink_.size(), 0);
   for (std::size_t p : region) inRegion[p] = 1;
   constexpr int kUnreached = 1 << 30;
@@ -131,7 +133,7 @@ bool Grid::JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& pi
     if (c != cost[p]) continue;
     if (piece[p] > 1) {
       for (std::size_t q = from[p]; q != SIZE_MAX && piece[q] != 1; q = from[q]) ink_[q] = 1;
-      return true;
+      return;
     }
     ForNeighbours(p, [&](std::size_t n) {
       if (!inRegion[n]) return;
@@ -143,26 +145,49 @@ bool Grid::JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& pi
       }
     });
   }
-  return false;
 }
 
+// Labels the region's ink pieces in `piece` afresh, from 1, and returns how
+// many there are. Ink never leaves its region, so other regions' labels stay.
+int Grid::LabelPieces(const std::vector<std::size_t>& region, std::vector<int>& piece) const {
+  for (std::size_t p : region) piece[p] = 0;
+  int pieces = 0;
+  for (std::size_t p : region)
+    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
+  return pieces;
+}
+
+// A region with no ink gets its darkest pixel; one with several pieces is
+// joined, nearest first, until one is left. `piece` holds every ink piece's
+// label, taken once for the whole icon: most regions hold one piece, and cost
+// no more than a look at their labels.
 void Grid::Join(const std::vector<std::size_t>& region, std::vector<int>& piece) {
-  bool any = false;
-  for (std::size_t p : region) any = any || ink_[p];
-  if (!any) {
+  int first = 0;
+  bool several = false;
+  for (std::size_t p : region) {
+    if (piece[p] == 0) continue;
+    if (first == 0) first = piece[p];
+    several = several || piece[p] != first;
+  }
+  if (first == 0) {
     const auto darkest = std::max_element(region.begin(), region.end(),
                                           [&](std::size_t a, std::size_t b) { return coverage_[a] < coverage_[b]; });
     ink_[*darkest] = 1;
     return;
   }
-  while (JoinOnce(region, piece)) {
-  }
+  if (!several) return;
+  for (int pieces = LabelPieces(region, piece); pieces > 1; pieces = LabelPieces(region, piece))
+    JoinNearest(region, piece);
 }
 
 // Every piece of the coverage (any coverage at all) holds exactly one piece of
 // ink.
 void Grid::JoinPieces() {
-  std::vector<int> region(ink_.size(), 0), piece(ink_.size(), 0);
+  std::vector<int> piece(ink_.size(), 0);
+  int pieces = 0;
+  for (std::size_t p = 0; p < ink_.size(); ++p)
+    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
+  std::vector<int> region(ink_.size(), 0);
   int regions = 0;
   for (std::size_t p = 0; p < ink_.size(); ++p)
     if (coverage_[p] != 0 && region[p] == 0)
@@ -170,8 +195,9 @@ void Grid::JoinPieces() {
 }
 
 Coverage Grid::TwoLevels() const {
-  Coverage result(ink_.size(), 0);
-  for (std::size_t i = 0; i < ink_.size(); ++i) result[i] = ink_[i] ? kInk : 0;
+  Coverage result(std::size_t(size_) * size_, 0);
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) result[std::size_t(y) * size_ + x] = ink_[at(x, y)] ? kInk : 0;
   return result;
 }
 

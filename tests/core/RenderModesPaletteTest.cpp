@@ -177,8 +177,10 @@ std::string BlockOf(char32_t c) {
 }
 
 // What each mode is allowed, in icons (blocks for the last): the goals are
-// none. Smooth meets them but for one tip (the 1/9 fraction's 9 at 16 px) and
-// the blocks whose low marks touch the bottom row through antialiasing.
+// none. Smooth meets them but for the blocks whose glyphs span their em box,
+// which lies lower on the canvas than the icon's bottom row for every face
+// (a circled ideograph is moved up onto the bottom edge, its top a pixel or
+// two below the top one).
 // Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
 // placement may still leave a curved top a pixel short (ふ, ぷ at 16 px) or a
 // symmetric glyph a pixel off centre. These bounds keep what is reached from
@@ -188,7 +190,7 @@ struct Allowance {
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 1, 0, 12};
+  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};

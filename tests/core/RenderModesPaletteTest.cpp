@@ -323,11 +323,11 @@ TEST(Bold, EveryCharacterThatIsNotASolidShapeGainsATenthOfItsInk) {
   std::printf("bold over %d characters (%d solid shapes left out): %zu gain less than a tenth\n", checked, solid,
               light.size());
   // The goal is none; those left are white figures on black discs (U+24F0..,
-  // U+277D..: bold strokes take ink away), and heavy glyphs whose growth is at
-  // its bound (a 24th of the em): triple integrals, mountains, the heavy
-  // lenticular brackets.
+  // U+277D..: bold strokes take ink away) and the triple and volume integrals,
+  // whose own bold adds a tenth at the size the choice is measured at and a
+  // little less at this one.
   EXPECT_GT(checked, 3000);
-  EXPECT_LE(light.size(), 17u) << FirstOf(light);
+  EXPECT_LE(light.size(), 8u) << FirstOf(light);
 }
 
 }  // namespace

@@ -54,15 +54,19 @@ class Grid {
   template <typename Inside>
   std::vector<std::size_t> Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const;
   void BringBackLine(bool vertical, int line);
-  void Join(const std::vector<std::size_t>& region, std::vector<int>& piece);
-  int LabelPieces(const std::vector<std::size_t>& region, std::vector<int>& piece) const;
-  void JoinNearest(const std::vector<std::size_t>& region, const std::vector<int>& piece);
+  void Join(const std::vector<std::size_t>& region);
+  void JoinAll(const std::vector<std::size_t>& region, int pieces);
+  std::size_t FirstInk(const std::vector<std::size_t>& region) const {
+    return *std::find_if(region.begin(), region.end(), [&](std::size_t p) { return piece_[p] != 0; });
+  }
 
   int size_;
   int stride_;
   Coverage coverage_;
   std::vector<std::uint8_t> ink_;
   std::array<std::ptrdiff_t, 8> neighbours_;
+  std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
+  std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
 };
 
 template <typename Visit>
@@ -111,33 +115,44 @@ void Grid::BringBackTips(const OutlineBox& ink) {
     if (!inked(vertical, line)) BringBackLine(vertical, line);
 }
 
-// Joins the first ink piece of `region` to the nearest other one along the
-// path of darkest coverage (Dijkstra, a pixel costing what it lacks of full
-// coverage); `piece` labels the region's ink pieces from 1.
-void Grid::JoinNearest(const std::vector<std::size_t>& region, const std::vector<int>& piece) {
-  std::vector<std::uint8_t> inRegion(ink_.size(), 0);
-  for (std::size_t p : region) inRegion[p] = 1;
+// Joins the ink pieces of `region` into one, growing a tree from the first
+// as Prim's algorithm does: a search from the joined ink (Dijkstra, a pixel
+// costing what it lacks of full coverage) reaches the nearest piece not yet
+// joined along its darkest path, which is inked; that piece and the path join
+// as new starting points, and the search goes on until every piece is in.
+void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
   constexpr int kUnreached = 1 << 30;
+  std::vector<std::uint8_t> inRegion(ink_.size(), 0), joined(ink_.size(), 0);
   std::vector<int> cost(ink_.size(), kUnreached);
   std::vector<std::size_t> from(ink_.size(), SIZE_MAX);
   using Entry = std::pair<int, std::size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  for (std::size_t p : region)
-    if (piece[p] == 1) {
-      cost[p] = 0;
-      open.emplace(0, p);
-    }
-  while (!open.empty()) {
+  auto join = [&](std::size_t p) {
+    joined[p] = 1;
+    cost[p] = 0;
+    from[p] = SIZE_MAX;
+    open.emplace(0, p);
+  };
+  for (std::size_t p : region) inRegion[p] = 1;
+  for (std::size_t p : members_[piece_[FirstInk(region)]]) join(p);
+  for (int left = pieces - 1; left > 0 && !open.empty();) {
     const auto [c, p] = open.top();
     open.pop();
     if (c != cost[p]) continue;
-    if (piece[p] > 1) {
-      for (std::size_t q = from[p]; q != SIZE_MAX && piece[q] != 1; q = from[q]) ink_[q] = 1;
-      return;
+    if (piece_[p] != 0 && !joined[p]) {
+      for (std::size_t q = from[p]; q != SIZE_MAX && !joined[q];) {
+        const std::size_t next = from[q];
+        ink_[q] = 1;
+        join(q);
+        q = next;
+      }
+      for (std::size_t q : members_[piece_[p]]) join(q);
+      --left;
+      continue;
     }
     ForNeighbours(p, [&](std::size_t n) {
       if (!inRegion[n]) return;
-      const int step = c + (piece[n] != 0 ? 0 : 1 + kCoverageMax - coverage_[n]);
+      const int step = c + (piece_[n] != 0 ? 0 : 1 + kCoverageMax - coverage_[n]);
       if (step < cost[n]) {
         cost[n] = step;
         from[n] = p;
@@ -147,51 +162,35 @@ void Grid::JoinNearest(const std::vector<std::size_t>& region, const std::vector
   }
 }
 
-// Labels the region's ink pieces in `piece` afresh, from 1, and returns how
-// many there are. Ink never leaves its region, so other regions' labels stay.
-int Grid::LabelPieces(const std::vector<std::size_t>& region, std::vector<int>& piece) const {
-  for (std::size_t p : region) piece[p] = 0;
-  int pieces = 0;
+// A region with no ink gets its darkest pixel; one with several pieces has
+// them joined. Most regions hold one piece, and cost no more than a look at
+// their labels.
+void Grid::Join(const std::vector<std::size_t>& region) {
+  std::vector<int> labels;
   for (std::size_t p : region)
-    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
-  return pieces;
-}
-
-// A region with no ink gets its darkest pixel; one with several pieces is
-// joined, nearest first, until one is left. `piece` holds every ink piece's
-// label, taken once for the whole icon: most regions hold one piece, and cost
-// no more than a look at their labels.
-void Grid::Join(const std::vector<std::size_t>& region, std::vector<int>& piece) {
-  int first = 0;
-  bool several = false;
-  for (std::size_t p : region) {
-    if (piece[p] == 0) continue;
-    if (first == 0) first = piece[p];
-    several = several || piece[p] != first;
-  }
-  if (first == 0) {
+    if (piece_[p] != 0 && std::find(labels.begin(), labels.end(), piece_[p]) == labels.end())
+      labels.push_back(piece_[p]);
+  if (labels.empty()) {
     const auto darkest = std::max_element(region.begin(), region.end(),
                                           [&](std::size_t a, std::size_t b) { return coverage_[a] < coverage_[b]; });
     ink_[*darkest] = 1;
-    return;
+  } else if (labels.size() > 1) {
+    JoinAll(region, int(labels.size()));
   }
-  if (!several) return;
-  for (int pieces = LabelPieces(region, piece); pieces > 1; pieces = LabelPieces(region, piece))
-    JoinNearest(region, piece);
 }
 
 // Every piece of the coverage (any coverage at all) holds exactly one piece of
-// ink.
+// ink. The ink pieces are labelled once, before any is joined.
 void Grid::JoinPieces() {
-  std::vector<int> piece(ink_.size(), 0);
-  int pieces = 0;
+  piece_.assign(ink_.size(), 0);
+  members_.assign(1, {});
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
+    if (ink_[p] && piece_[p] == 0)
+      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
   std::vector<int> region(ink_.size(), 0);
   int regions = 0;
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (coverage_[p] != 0 && region[p] == 0)
-      Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions), piece);
+    if (coverage_[p] != 0 && region[p] == 0) Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions));
 }
 
 Coverage Grid::TwoLevels() const {

@@ -252,12 +252,19 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
       }
     });
   std::vector<std::string> lowHeavy;
+  int touchTop = 0, touchBottom = 0;
+  for (const auto& [block, counts] : edges) {
+    touchTop += counts.first;
+    touchBottom += counts.second;
+  }
   for (const auto& [block, counts] : edges)
     if (counts.second > 1.5 * counts.first && counts.second > 1)
       lowHeavy.push_back(block + ": top " + std::to_string(counts.first) + ", bottom " + std::to_string(counts.second) + ";");
-  std::printf("%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy\n",
-              std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
-              lowHeavy.size());
+  std::printf(
+      "%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy "
+      "(uncentred icons touching the top row %d, the bottom row %d)\n",
+      std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
+      lowHeavy.size(), touchTop, touchBottom);
   EXPECT_GT(characters, 3600);
   const Allowance allowed = AllowanceFor(mode);
   EXPECT_LE(broken.size(), allowed.broken) << "icons in more pieces than their glyph: " << FirstOf(broken);

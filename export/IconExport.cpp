@@ -18,7 +18,7 @@ Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::sp
     case FileFormat::kPng: break;
     case FileFormat::kSvg: break;  // drawn from the outline, not from a bitmap: EncodeSvgIcon
   }
-  return EncodePng(WithAlphaOrKey(preview, alpha, key));
+  return EncodePng(WithAlphaOrKey(preview, alpha, key), alpha.empty() ? PngDeflate::kLevel7 : PngDeflate::kRuns);
 }
 
 std::string ExportName(const ExportRequest& request, int size) {

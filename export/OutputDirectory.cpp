@@ -33,6 +33,8 @@ constexpr mode_t kPrivateMode = 0600;  // while the file is being written
 // Staged files held open at once: an eighth of the descriptor limit, so
 // fonts and the rest of the process keep their share, and at most this many.
 constexpr std::size_t kMostHeld = 256;
+// Threads flushing a group's files at once, beside the one committing it.
+constexpr unsigned kFlushThreads = 7;
 
 // The last character of a suffix, from the target's name and the rest of the
 // suffix (FNV-1a): a name somebody chose by hand, such as ".23F0_48.png.
@@ -113,7 +115,8 @@ bool WriteAll(int fd, const Bytes& bytes) {
 
 // The folder is held by a path handle: writing into it needs no right to
 // list it, only the sweep of stale temporaries does, and it opens its own.
-OutputDirectory::OutputDirectory(std::string path) : path_(std::move(path)), heldLimit_(HeldLimit()) {
+OutputDirectory::OutputDirectory(std::string path)
+    : path_(std::move(path)), heldLimit_(HeldLimit()), flushes_(kFlushThreads) {
   fd_ = open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     openError_ = errno;
@@ -230,16 +233,17 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
 // staging order, calling `placed` with the target's path after each. 0, or
 // the reason the file `failed` failed; then it and those after it are dropped.
 int OutputDirectory::Place(const Placed& placed, std::string& failed) {
-  // Their write-back started when they were staged, so the first fsync's
-  // journal commit takes in every file of the group; the others then only
-  // confirm their own data, and report their own write-back errors.
-  std::size_t durable = 0;
-  int error = 0;
-  for (; durable < staged_.size(); ++durable)
-    if (fsync(staged_[durable].fd) != 0) {
-      error = errno;
-      break;
-    }
+  // Their write-back started when they were staged; the flushes go out side
+  // by side, so the file system takes them into a few journal commits. A
+  // file is durable once its own fsync() has returned; the files before the
+  // first that failed, in staging order, are placed.
+  std::vector<int> descriptors;
+  descriptors.reserve(staged_.size());
+  for (const StagedFile& file : staged_) descriptors.push_back(file.fd);
+  const std::vector<int> flushed = flushes_.FlushAll(descriptors);
+  const auto firstFailed = std::find_if(flushed.begin(), flushed.end(), [](int error) { return error != 0; });
+  const std::size_t durable = std::size_t(firstFailed - flushed.begin());
+  int error = firstFailed == flushed.end() ? 0 : *firstFailed;
   // The renames reach the disk with the file system's next journal commit,
   // within seconds; a crash before it leaves the old files, whole.
   std::size_t placedCount = 0;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include "export/ByteBuffer.h"
+#include "export/FlushPool.h"
 #include "imaging/Failure.h"
 
 namespace tolvane {
@@ -57,9 +58,10 @@ class OutputDirectory {
   // FileWriteError; the files staged before stay staged.
   void Stage(const std::string& name, const Bytes& bytes);
 
-  // Makes every staged file durable, then renames each over its target in
-  // staging order, calling `placed` with the target's full path after each
-  // (first for the files already placed to free descriptors).
+  // Makes every staged file durable (several flushed at once), then renames
+  // each over its target in staging order, calling `placed` with the
+  // target's full path after each (first for the files already placed to
+  // free descriptors).
   // On a failure the files before it stay in place, the rest are dropped, and
   // FileWriteError is thrown.
   void Commit(const Placed& placed);
@@ -92,6 +94,7 @@ class OutputDirectory {
   std::size_t heldLimit_ = 1;
   std::vector<StagedFile> staged_;
   std::vector<std::string> placedEarly_;  // placed, to be reported by Commit()
+  FlushPool flushes_;
 };
 
 }  // namespace tolvane

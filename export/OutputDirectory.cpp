@@ -15,6 +15,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -85,6 +87,18 @@ void Lock(int fd) {
   }
 }
 
+// An append-only folder takes new names but lets none go: a temporary named
+// in it could be neither renamed nor removed. A file system that cannot tell
+// has no such folders.
+bool IsAppendOnly(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool appendOnly = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  close(fd);
+  return appendOnly;
+}
+
 bool LacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 // The process's umask, read without changing it: setting it to read it back
@@ -122,6 +136,7 @@ OutputDirectory::OutputDirectory(std::string path)
     openError_ = errno;
     return;
   }
+  if (IsAppendOnly(path_)) openError_ = EPERM;
   RemoveStaleTemporaries();
 }
 
@@ -202,7 +217,7 @@ int OutputDirectory::NameUnnamed(StagedFile& file) const {
 }
 
 void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
-  if (fd_ < 0) Fail(name, openError_);
+  if (openError_ != 0) Fail(name, openError_);
   const std::variant<mode_t, int> mode = ModeFor(name);
   if (const int* error = std::get_if<int>(&mode)) Fail(name, *error);
   if (staged_.size() >= heldLimit_) PlaceHeld();

@@ -43,8 +43,9 @@ class OutputDirectory {
  public:
   using Placed = std::function<void(const std::string& path)>;
 
-  // Opens the folder; a folder that cannot be opened makes the first stage()
-  // fail, naming that file.
+  // Opens the folder; a folder that cannot be opened, or an append-only one
+  // (EPERM: nothing in it could be replaced), makes the first Stage() fail,
+  // naming that file.
   explicit OutputDirectory(std::string path);
   ~OutputDirectory();
   OutputDirectory(const OutputDirectory&) = delete;
@@ -89,7 +90,7 @@ class OutputDirectory {
 
   std::string path_;
   int fd_ = -1;
-  int openError_ = 0;
+  int openError_ = 0;  // the reason every Stage() fails, when not 0
   bool unnamedFiles_ = true;  // until the file system says it has none
   std::size_t heldLimit_ = 1;
   std::vector<StagedFile> staged_;

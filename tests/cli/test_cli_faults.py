@@ -17,6 +17,8 @@ ROOT = os.geteuid() == 0
 # Built with AddressSanitizer, which reserves far more address space than
 # any cap on it leaves.
 SANITIZED = "TOLVANE_SANITIZED" in os.environ
+# A preload library that makes the command's file system lack unnamed files.
+NO_UNNAMED_FILES = os.environ.get("TOLVANE_NO_UNNAMED_FILES")
 TEMPORARY_TAG = b".tolvane-"
 
 
@@ -405,6 +407,40 @@ class Temporaries(Scratch):
         for name in mine:
             with open(os.path.join(out, name), "rb") as file, open(os.path.join(reference, name), "rb") as right:
                 self.assertEqual(file.read(), right.read(), name)
+
+
+    def assert_like_the_reference(self, out):
+        reference = reference_files().encode()
+        for name in os.listdir(out):
+            with open(os.path.join(out, name), "rb") as file, open(os.path.join(reference, name), "rb") as right:
+                self.assertEqual(file.read(), right.read(), name)
+
+    @unittest.skipUnless(NO_UNNAMED_FILES, "needs the preload library built with the tests")
+    def test_named_temporaries_where_the_file_system_has_no_unnamed_files(self):
+        # Each staged file is a locked hidden file from the start: a kill
+        # leaves those of the group in progress, and the next run in the
+        # folder sweeps every one.
+        env = dict(os.environ, LD_PRELOAD=NO_UNNAMED_FILES)
+        out = self.folder(b"whole")
+        result = run(["-q", "--out", out, "2100-33FF"], env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(temporaries(out), [])
+        self.assertEqual(sorted(os.listdir(out)), sorted(os.listdir(reference_files().encode())))
+        self.assert_like_the_reference(out)
+        for delay in (0.0, 0.2):
+            with self.subTest(delay=delay):
+                out = self.folder(str(delay).encode())
+                process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL, env=env)
+                process.stdout.readline()  # files are being written
+                time.sleep(delay)
+                process.kill()
+                process.wait(timeout=60)
+                process.stdout.close()
+                result = run(["-q", "--out", out, "2100"], env=env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(temporaries(out), [])
+                self.assert_like_the_reference(out)
 
 
 class Interruption(Scratch):

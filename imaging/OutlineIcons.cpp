@@ -13,6 +13,7 @@
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
+#include "imaging/TwoLevelCoverage.h"
 
 namespace tolvane {
 namespace {
@@ -22,6 +23,10 @@ constexpr double kPercent = 100.0;
 // Hinting may widen a glyph by a pixel or so; a centred glyph that no longer
 // fits its icon is drawn again this much smaller, a few times at most.
 constexpr int kMaxFitAttempts = 4;
+// How far hinting may move an edge of a two-level icon's ink (26.6): with the
+// half pixel that whole-pixel placement adds, the ink stays within a pixel of
+// where the outline puts it.
+constexpr FT_Pos kHintingMoves = kSubpixels / 2;
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
 // is drawn, so that its ink lands where the sampled icon's does.
@@ -59,7 +64,7 @@ FT_Pos WholePixels(double pixels) { return FT_Pos(std::lround(pixels)) * kSubpix
 // Moves the outline, drawn with its pen at the icon's bottom-left, to where
 // it belongs in an icon of `size` pixels (FreeType's y up): centred on its
 // ink, or with the pen at `pen`; whole pixels wherever hinting has aligned it.
-void PlaceInIcon(FT_Outline& outline, const IconPen& pen, bool center, bool crisp, int size) {
+void PlaceInIcon(FT_Outline& outline, const IconPen& pen, bool center, bool wholePixels, int size) {
   FT_BBox box;
   FT_Outline_Get_BBox(&outline, &box);
   const double top = size * kSubpixel;
@@ -67,10 +72,10 @@ void PlaceInIcon(FT_Outline& outline, const IconPen& pen, bool center, bool cris
   if (center) {
     const double toCentreX = (size * kSubpixel - double(box.xMin + box.xMax)) / 2;
     const double toCentreY = (size * kSubpixel - double(box.yMin + box.yMax)) / 2;
-    dx = crisp ? WholePixels(toCentreX / kSubpixel) : FT_Pos(std::lround(toCentreX));
+    dx = wholePixels ? WholePixels(toCentreX / kSubpixel) : FT_Pos(std::lround(toCentreX));
     dy = WholePixels(toCentreY / kSubpixel);
   } else {
-    dx = crisp ? WholePixels(pen.x) : FT_Pos(std::lround(pen.x * kSubpixel));
+    dx = wholePixels ? WholePixels(pen.x) : FT_Pos(std::lround(pen.x * kSubpixel));
     dy = FT_Pos(top) - WholePixels(pen.y);
   }
   // Ink the placement leaves partly outside the icon comes back inside, by
@@ -84,7 +89,6 @@ void PlaceInIcon(FT_Outline& outline, const IconPen& pen, bool center, bool cris
 // false when it put no ink there.
 bool TakeBitmap(const FT_GlyphSlot slot, int size, Coverage& coverage) {
   const FT_Bitmap& bitmap = slot->bitmap;
-  const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
   bool inked = false;
   for (int row = 0; row < int(bitmap.rows); ++row) {
     const int y = size - slot->bitmap_top + row;
@@ -93,8 +97,7 @@ bool TakeBitmap(const FT_GlyphSlot slot, int size, Coverage& coverage) {
     for (int column = 0; column < int(bitmap.width); ++column) {
       const int x = slot->bitmap_left + column;
       if (x < 0 || x >= size) continue;
-      const std::uint8_t value =
-          mono ? ((from[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0) : from[column];
+      const std::uint8_t value = from[column];
       coverage[std::size_t(y) * size + x] = value;
       inked = inked || value != 0;
     }
@@ -119,12 +122,43 @@ bool OutlineFits(FT_Outline& outline, int size) {
   return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
 }
 
+OutlineBox BoxInIcon(FT_Outline& outline, int size) {
+  FT_BBox box;
+  FT_Outline_Get_BBox(&outline, &box);
+  return OutlineBox{box.xMin / kSubpixel, size - box.yMax / kSubpixel, box.xMax / kSubpixel, size - box.yMin / kSubpixel};
+}
+
+// Loads the outline for a two-level icon at the face's current size: hinted,
+// so that stems and edges sit on whole pixels, unless hinting moves an edge
+// of the ink by more than half a pixel (small figures snapped to a zone, a star's
+// points pulled in) or widens the ink beyond the icon, either of which would
+// cut a tip off; then unhinted. True when hinted.
+bool LoadForTwoLevels(const ResolvedGlyph& glyph, int size) {
+  FT_Outline& outline = glyph.face->glyph->outline;
+  FT_BBox plain, hinted;
+  LoadOutline(glyph, FT_LOAD_NO_HINTING);
+  FT_Outline_Get_BBox(&outline, &plain);
+  LoadOutline(glyph, FT_LOAD_TARGET_MONO);
+  FT_Outline_Get_BBox(&outline, &hinted);
+  const FT_Pos most = kHintingMoves;
+  const bool near = std::abs(hinted.xMin - plain.xMin) <= most && std::abs(hinted.xMax - plain.xMax) <= most &&
+                    std::abs(hinted.yMin - plain.yMin) <= most && std::abs(hinted.yMax - plain.yMax) <= most;
+  if (near && OutlineFits(outline, size)) return true;
+  LoadOutline(glyph, FT_LOAD_NO_HINTING);
+  return false;
+}
+
+
 Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   const bool crisp = mode == RenderMode::kCrisp;
   FT_Face face = glyph.face;
   for (int attempt = 1;; ++attempt) {
     FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))), 72, 72);
-    LoadOutline(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+    bool hinted = true;
+    if (crisp)
+      hinted = LoadForTwoLevels(glyph, size);
+    else
+      LoadOutline(glyph, FT_LOAD_TARGET_LIGHT);
     FT_Outline& outline = face->glyph->outline;
     if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
       FT_BBox box;
@@ -133,19 +167,13 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
       pen.pixelHeight *= (size - 0.5) / extent;
       continue;
     }
-    PlaceInIcon(outline, pen, center, crisp, size);
-    // Two-level drawing sets a pixel when its centre is inside the outline; a
-    // stroke or a point that passes between centres would vanish. Dropout
-    // control sets the nearer pixel instead, for stems and for stubs (the
-    // tips of arrows and stars) alike.
-    if (crisp) {
-      outline.flags &= ~FT_OUTLINE_IGNORE_DROPOUTS;
-      outline.flags |= FT_OUTLINE_SMART_DROPOUTS | FT_OUTLINE_INCLUDE_STUBS;
-    }
-    if (FT_Render_Glyph(face->glyph, crisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-      throw Failure(FailureKind::kGlyphDraw);
+    // A hinted two-level outline moves by whole pixels only, keeping its
+    // stems where hinting put them.
+    PlaceInIcon(outline, pen, center, crisp && hinted, size);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) throw Failure(FailureKind::kGlyphDraw);
     Coverage coverage(std::size_t(size) * size, 0);
     if (!TakeBitmap(face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+    if (crisp) coverage = ToTwoLevels(coverage, size, BoxInIcon(outline, size));
     return coverage;
   }
 }

@@ -178,16 +178,17 @@ std::string BlockOf(char32_t c) {
 
 // What each mode is allowed, in icons (blocks for the last): the goals are
 // none. Smooth meets them but for one tip (the 1/9 fraction's 9 at 16 px) and
-// the blocks whose low marks touch the bottom row through antialiasing; two-level
-// drawing still breaks a few doubled hairlines and drops a pixel at some
-// edges, and hinting puts a few symmetric glyphs a pixel off centre. These
-// bounds keep what is reached from getting worse.
+// the blocks whose low marks touch the bottom row through antialiasing.
+// Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
+// placement may still leave a curved top a pixel short (ふ, ぷ at 16 px) or a
+// symmetric glyph a pixel off centre. These bounds keep what is reached from
+// getting worse.
 struct Allowance {
   std::size_t broken, tips, lopsided, bottomHeavy;
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{46, 259, 15, 14} : Allowance{0, 1, 0, 12};
+  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 1, 0, 12};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};

@@ -28,10 +28,10 @@ FlushPool::~FlushPool() {
 // means fewer flushes at once.
 void FlushPool::Start() {
   started_ = true;
+  threads_.reserve(wanted_);
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return;
   pthread_attr_setstacksize(&attributes, kStackSize);
-  threads_.reserve(wanted_);
   for (unsigned i = 0; i < wanted_; ++i) {
     pthread_t thread;
     if (pthread_create(&thread, &attributes, &FlushPool::Run, this) != 0) break;

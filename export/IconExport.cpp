@@ -17,7 +17,7 @@ Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::sp
     case FileFormat::kBitmap: return EncodeBmp(preview);
     case FileFormat::kPng: break;
   }
-  return EncodePng(WithAlphaOrKey(preview, alpha, key));
+  return EncodePng(WithAlphaOrKey(preview, alpha, key), alpha.empty() ? PngDeflate::kLevel7 : PngDeflate::kRuns);
 }
 
 std::string ExportName(const ExportRequest& request, int size) {

@@ -69,8 +69,8 @@ void SubFilterRow(const std::uint8_t* bgra, int width, std::uint8_t* filtered) {
 // reset keeps every parameter, so the output is the same.
 class Deflater {
  public:
-  Deflater() {
-    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+  explicit Deflater(int strategy) {
+    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, strategy) != Z_OK)
       throw Failure(FailureKind::kCompression);
   }
   ~Deflater() { deflateEnd(&z_); }
@@ -86,16 +86,21 @@ class Deflater {
   z_stream z_{};
 };
 
-z_stream& FreshDeflateStream() {
-  thread_local Deflater deflater;
-  return deflater.fresh();
+z_stream& FreshDeflateStream(PngDeflate deflate) {
+  if (deflate == PngDeflate::kRuns) {
+    thread_local Deflater runs(Z_RLE);
+    return runs.fresh();
+  }
+  thread_local Deflater lazy(Z_DEFAULT_STRATEGY);
+  return lazy.fresh();
 }
 
 // Streams the filtered rows through zlib, emitting an IDAT chunk whenever the
 // output buffer fills and one more for what is left at the end.
 class IdatStream {
  public:
-  explicit IdatStream(ByteWriter& out) : out_(out), buffer_(OutputBuffer()), z_(FreshDeflateStream()) {
+  IdatStream(ByteWriter& out, PngDeflate deflate)
+      : out_(out), buffer_(OutputBuffer()), z_(FreshDeflateStream(deflate)) {
     resetBuffer();
   }
 
@@ -141,7 +146,7 @@ class IdatStream {
 
 }  // namespace
 
-Bytes EncodePng(const Bitmap32& image) {
+Bytes EncodePng(const Bitmap32& image, PngDeflate deflate) {
   // Made from the signature rather than appended to an empty vector: GCC 12's
   // optimiser cannot follow the growth of an empty vector through insert()
   // and warns of an overflow that cannot happen (-Wstringop-overflow).
@@ -149,7 +154,7 @@ Bytes EncodePng(const Bitmap32& image) {
   ByteWriter out(bytes);
   WriteIhdr(out, image);
   {
-    IdatStream idat(out);
+    IdatStream idat(out, deflate);
     Bytes row(1 + std::size_t(image.width()) * kChannels);
     for (int y = 0; y < image.height(); ++y) {
       SubFilterRow(image.row(y), image.width(), row.data());

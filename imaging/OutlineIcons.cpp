@@ -23,9 +23,9 @@ constexpr double kPercent = 100.0;
 // Hinting may widen a glyph by a pixel or so; a centred glyph that no longer
 // fits its icon is drawn again this much smaller, a few times at most.
 constexpr int kMaxFitAttempts = 4;
-// How far hinting may move an edge of a two-level icon's ink (26.6): with the
-// half pixel that whole-pixel placement adds, the ink stays within a pixel of
-// where the outline puts it.
+// How far hinting may move an edge of the ink (26.6): with the half pixel
+// that whole-pixel placement adds, the ink stays within a pixel of where the
+// outline puts it.
 constexpr FT_Pos kHintingMoves = kSubpixels / 2;
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
@@ -128,17 +128,17 @@ OutlineBox BoxInIcon(FT_Outline& outline, int size) {
   return OutlineBox{box.xMin / kSubpixel, size - box.yMax / kSubpixel, box.xMax / kSubpixel, size - box.yMin / kSubpixel};
 }
 
-// Loads the outline for a two-level icon at the face's current size: hinted,
-// so that stems and edges sit on whole pixels, unless hinting moves an edge
-// of the ink by more than half a pixel (small figures snapped to a zone, a star's
-// points pulled in) or widens the ink beyond the icon, either of which would
-// cut a tip off; then unhinted. True when hinted.
-bool LoadForTwoLevels(const ResolvedGlyph& glyph, int size) {
+// Loads the outline at the face's current size hinted with `hinting`, so
+// that stems and edges sit on whole pixels, unless hinting moves an edge of
+// the ink by more than half a pixel (small figures snapped to a zone, a
+// star's points pulled in) or widens the ink beyond the icon, either of which
+// would cut a tip off; then unhinted. True when hinted.
+bool LoadHintedWhereItHolds(const ResolvedGlyph& glyph, FT_Int32 hinting, int size) {
   FT_Outline& outline = glyph.face->glyph->outline;
   FT_BBox plain, hinted;
   LoadOutline(glyph, FT_LOAD_NO_HINTING);
   FT_Outline_Get_BBox(&outline, &plain);
-  LoadOutline(glyph, FT_LOAD_TARGET_MONO);
+  LoadOutline(glyph, hinting);
   FT_Outline_Get_BBox(&outline, &hinted);
   const FT_Pos most = kHintingMoves;
   const bool near = std::abs(hinted.xMin - plain.xMin) <= most && std::abs(hinted.xMax - plain.xMax) <= most &&
@@ -148,17 +148,12 @@ bool LoadForTwoLevels(const ResolvedGlyph& glyph, int size) {
   return false;
 }
 
-
 Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   const bool crisp = mode == RenderMode::kCrisp;
   FT_Face face = glyph.face;
   for (int attempt = 1;; ++attempt) {
     FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))), 72, 72);
-    bool hinted = true;
-    if (crisp)
-      hinted = LoadForTwoLevels(glyph, size);
-    else
-      LoadOutline(glyph, FT_LOAD_TARGET_LIGHT);
+    const bool hinted = LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
     FT_Outline& outline = face->glyph->outline;
     if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
       FT_BBox box;

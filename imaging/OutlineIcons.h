@@ -20,9 +20,10 @@ struct IconLayout {
 };
 
 // The coverage of `character` at each of `sizes`, drawn straight from its
-// outline at that size: for RenderMode::kCrisp hinted where hinting keeps the
-// ink where the outline puts it, in two levels (0 or 255 only) that keep
-// every stroke whole; for RenderMode::kSmooth antialiased with light hinting.
+// outline at that size, hinted wherever hinting keeps the ink within half a
+// pixel of where the outline puts it: for RenderMode::kCrisp fully hinted, in
+// two levels (0 or 255 only) that keep every stroke whole; for
+// RenderMode::kSmooth antialiased with light hinting.
 // A glyph with ink never gives an icon without any.
 std::vector<Coverage> DrawOutlineIcons(char16_t character, const IconLayout& layout, RenderMode mode,
                                        std::span<const int> sizes);

@@ -58,8 +58,10 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
 
 // An icon drawn from the outline: each pixel the blend of the glyph colour
 // over the background by its coverage. On the key a smooth glyph is not
-// blended: it keeps the glyph colour wherever it covers anything, and its
-// coverage goes into `alpha`.
+// blended: every pixel has the glyph colour and the coverage goes into
+// `alpha`. Its clear pixels keep the glyph colour too, so that a program
+// scaling the icon without premultiplying blends no other colour into its
+// edges, and the image deflates to little more than its alpha.
 Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions& options, TColor background,
                        AlphaPlane* alpha) {
   Bitmap24 image(size, size);
@@ -70,7 +72,7 @@ Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions&
     std::uint8_t* to = image.row(y);
     for (int x = 0; x < size; ++x, to += Bitmap24::kBytesPerPixel) {
       const std::uint8_t c = coverage[std::size_t(y) * size + x];
-      std::memcpy(to, realAlpha && c != 0 ? glyph : table.bgr[c].data(), Bitmap24::kBytesPerPixel);
+      std::memcpy(to, realAlpha ? glyph : table.bgr[c].data(), Bitmap24::kBytesPerPixel);
     }
   }
   if (alpha) *alpha = realAlpha ? coverage : AlphaPlane{};

@@ -12,12 +12,15 @@ namespace tolvane {
 inline constexpr FT_Fixed kLeastEmboldenShare = 0x10000 / 96;
 inline constexpr FT_Fixed kMostEmboldenShare = 0x10000 / 24;
 
-// A family's own bold glyph whose ink (at one size) lies within this share of
-// its regular glyph's is not bold at all, and is emboldened instead.
-inline constexpr double kSameWeightInkShare = 0.05;
+// A family's own bold glyph that adds less than a tenth to its regular
+// glyph's ink (at one size) does not read as bold, and is emboldened instead.
+// One that loses ink is a real bold too, down to this share: a white figure
+// on a black disc loses ink as its strokes grow.
+inline constexpr double kLeastBoldGain = 0.10;
+inline constexpr double kMostBoldLoss = 0.05;
 
 inline bool SameWeight(double boldInk, double regularInk) {
-  return boldInk <= regularInk * (1 + kSameWeightInkShare) && boldInk >= regularInk * (1 - kSameWeightInkShare);
+  return boldInk < regularInk * (1 + kLeastBoldGain) && boldInk >= regularInk * (1 - kMostBoldLoss);
 }
 
 // The ink a glyph drawn unhinted at a small measuring size holds, in pixels

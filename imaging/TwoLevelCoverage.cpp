@@ -23,13 +23,22 @@ constexpr double kTipReach = 0.25;
 // symmetric glyph's two tips both come back.
 constexpr double kTiedShare = 0.9;
 
-constexpr std::array<std::pair<int, int>, 8> kNeighbours{
-    {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
+// The icon with a border of one clear pixel all round, so that a pixel's
+// eight neighbours are fixed offsets and none lies outside.
 class Grid {
  public:
-  Grid(const Coverage& coverage, int size) : coverage_(coverage), size_(size), ink_(coverage.size(), 0) {
-    for (std::size_t i = 0; i < coverage.size(); ++i) ink_[i] = coverage[i] >= kHalf;
+  Grid(const Coverage& coverage, int size)
+      : size_(size),
+        stride_(size + 2),
+        coverage_(std::size_t(stride_) * stride_, 0),
+        ink_(coverage_.size(), 0),
+        neighbours_{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1} {
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint8_t c = coverage[std::size_t(y) * size + x];
+        coverage_[at(x, y)] = c;
+        ink_[at(x, y)] = c >= kHalf;
+      }
   }
 
   void BringBackTips(const OutlineBox& ink);
@@ -37,33 +46,36 @@ class Grid {
   Coverage TwoLevels() const;
 
  private:
-  std::size_t at(int x, int y) const { return std::size_t(y) * size_ + x; }
+  std::size_t at(int x, int y) const { return std::size_t(y + 1) * stride_ + (x + 1); }
   template <typename Visit>
   void ForNeighbours(std::size_t pixel, Visit visit) const;
   // The pixels of one 8-connected piece of `inside`, starting at `start`;
   // `label` marks them with `id`.
-  std::vector<std::size_t> Flood(std::size_t start, const std::function<bool(std::size_t)>& inside,
-                                 std::vector<int>& label, int id) const;
+  template <typename Inside>
+  std::vector<std::size_t> Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const;
   void BringBackLine(bool vertical, int line);
-  void Join(const std::vector<std::size_t>& region, std::vector<int>& piece);
-  bool JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& piece);
+  void Join(const std::vector<std::size_t>& region);
+  void JoinAll(const std::vector<std::size_t>& region, int pieces);
+  std::size_t FirstInk(const std::vector<std::size_t>& region) const {
+    return *std::find_if(region.begin(), region.end(), [&](std::size_t p) { return piece_[p] != 0; });
+  }
 
-  const Coverage& coverage_;
   int size_;
+  int stride_;
+  Coverage coverage_;
   std::vector<std::uint8_t> ink_;
+  std::array<std::ptrdiff_t, 8> neighbours_;
+  std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
+  std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
 };
 
 template <typename Visit>
 void Grid::ForNeighbours(std::size_t pixel, Visit visit) const {
-  const int x = int(pixel % size_), y = int(pixel / size_);
-  for (const auto& [dx, dy] : kNeighbours) {
-    const int nx = x + dx, ny = y + dy;
-    if (nx >= 0 && ny >= 0 && nx < size_ && ny < size_) visit(at(nx, ny));
-  }
+  for (std::ptrdiff_t offset : neighbours_) visit(std::size_t(std::ptrdiff_t(pixel) + offset));
 }
 
-std::vector<std::size_t> Grid::Flood(std::size_t start, const std::function<bool(std::size_t)>& inside,
-                                     std::vector<int>& label, int id) const {
+template <typename Inside>
+std::vector<std::size_t> Grid::Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const {
   std::vector<std::size_t> pixels{start};
   label[start] = id;
   for (std::size_t next = 0; next < pixels.size(); ++next)
@@ -103,39 +115,44 @@ void Grid::BringBackTips(const OutlineBox& ink) {
     if (!inked(vertical, line)) BringBackLine(vertical, line);
 }
 
-// Joins the first ink piece of `region` to the nearest other one along the
-// path of darkest coverage (Dijkstra, a pixel costing what it lacks of full
-// coverage); false when the region holds one piece or none.
-bool Grid::JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& piece) {
-  std::fill(piece.begin(), piece.end(), 0);
-  int pieces = 0;
-  for (std::size_t p : region)
-    if (ink_[p] && piece[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece, ++pieces);
-  if (pieces <= 1) return false;
-
-  std::vector<std::uint8_t> inRegion(ink_.size(), 0);
-  for (std::size_t p : region) inRegion[p] = 1;
+// Joins the ink pieces of `region` into one, growing a tree from the first
+// as Prim's algorithm does: a search from the joined ink (Dijkstra, a pixel
+// costing what it lacks of full coverage) reaches the nearest piece not yet
+// joined along its darkest path, which is inked; that piece and the path join
+// as new starting points, and the search goes on until every piece is in.
+void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
   constexpr int kUnreached = 1 << 30;
+  std::vector<std::uint8_t> inRegion(ink_.size(), 0), joined(ink_.size(), 0);
   std::vector<int> cost(ink_.size(), kUnreached);
   std::vector<std::size_t> from(ink_.size(), SIZE_MAX);
   using Entry = std::pair<int, std::size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  for (std::size_t p : region)
-    if (piece[p] == 1) {
-      cost[p] = 0;
-      open.emplace(0, p);
-    }
-  while (!open.empty()) {
+  auto join = [&](std::size_t p) {
+    joined[p] = 1;
+    cost[p] = 0;
+    from[p] = SIZE_MAX;
+    open.emplace(0, p);
+  };
+  for (std::size_t p : region) inRegion[p] = 1;
+  for (std::size_t p : members_[piece_[FirstInk(region)]]) join(p);
+  for (int left = pieces - 1; left > 0 && !open.empty();) {
     const auto [c, p] = open.top();
     open.pop();
     if (c != cost[p]) continue;
-    if (piece[p] > 1) {
-      for (std::size_t q = from[p]; q != SIZE_MAX && piece[q] != 1; q = from[q]) ink_[q] = 1;
-      return true;
+    if (piece_[p] != 0 && !joined[p]) {
+      for (std::size_t q = from[p]; q != SIZE_MAX && !joined[q];) {
+        const std::size_t next = from[q];
+        ink_[q] = 1;
+        join(q);
+        q = next;
+      }
+      for (std::size_t q : members_[piece_[p]]) join(q);
+      --left;
+      continue;
     }
     ForNeighbours(p, [&](std::size_t n) {
       if (!inRegion[n]) return;
-      const int step = c + (piece[n] != 0 ? 0 : 1 + kCoverageMax - coverage_[n]);
+      const int step = c + (piece_[n] != 0 ? 0 : 1 + kCoverageMax - coverage_[n]);
       if (step < cost[n]) {
         cost[n] = step;
         from[n] = p;
@@ -143,35 +160,43 @@ bool Grid::JoinOnce(const std::vector<std::size_t>& region, std::vector<int>& pi
       }
     });
   }
-  return false;
 }
 
-void Grid::Join(const std::vector<std::size_t>& region, std::vector<int>& piece) {
-  bool any = false;
-  for (std::size_t p : region) any = any || ink_[p];
-  if (!any) {
+// A region with no ink gets its darkest pixel; one with several pieces has
+// them joined. Most regions hold one piece, and cost no more than a look at
+// their labels.
+void Grid::Join(const std::vector<std::size_t>& region) {
+  std::vector<int> labels;
+  for (std::size_t p : region)
+    if (piece_[p] != 0 && std::find(labels.begin(), labels.end(), piece_[p]) == labels.end())
+      labels.push_back(piece_[p]);
+  if (labels.empty()) {
     const auto darkest = std::max_element(region.begin(), region.end(),
                                           [&](std::size_t a, std::size_t b) { return coverage_[a] < coverage_[b]; });
     ink_[*darkest] = 1;
-    return;
-  }
-  while (JoinOnce(region, piece)) {
+  } else if (labels.size() > 1) {
+    JoinAll(region, int(labels.size()));
   }
 }
 
 // Every piece of the coverage (any coverage at all) holds exactly one piece of
-// ink.
+// ink. The ink pieces are labelled once, before any is joined.
 void Grid::JoinPieces() {
-  std::vector<int> region(ink_.size(), 0), piece(ink_.size(), 0);
+  piece_.assign(ink_.size(), 0);
+  members_.assign(1, {});
+  for (std::size_t p = 0; p < ink_.size(); ++p)
+    if (ink_[p] && piece_[p] == 0)
+      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
+  std::vector<int> region(ink_.size(), 0);
   int regions = 0;
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (coverage_[p] != 0 && region[p] == 0)
-      Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions), piece);
+    if (coverage_[p] != 0 && region[p] == 0) Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions));
 }
 
 Coverage Grid::TwoLevels() const {
-  Coverage result(ink_.size(), 0);
-  for (std::size_t i = 0; i < ink_.size(); ++i) result[i] = ink_[i] ? kInk : 0;
+  Coverage result(std::size_t(size_) * size_, 0);
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) result[std::size_t(y) * size_ + x] = ink_[at(x, y)] ? kInk : 0;
   return result;
 }
 

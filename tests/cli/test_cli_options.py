@@ -8,7 +8,6 @@ import unittest
 from PIL import Image
 
 CLI = os.environ["TOLVANE_CLI"]
-KEY = (252, 253, 254)
 
 
 def run(args, env=None):
@@ -220,8 +219,9 @@ class RenderModes(unittest.TestCase):
                     alphas = {a for *_, a in pixels}
                     if size >= 32:
                         self.assertGreater(len(alphas), 2, (stem, size))
-                    for *rgb, alpha in pixels:
-                        self.assertEqual(tuple(rgb), self.GLYPH if alpha else KEY)
+                    # Clear pixels keep the glyph colour too, so that a scaler
+                    # that does not premultiply blends in no other colour.
+                    self.assertEqual({tuple(rgb) for *rgb, _ in pixels}, {self.GLYPH})
 
     def test_smooth_over_a_colour_is_the_opaque_blend(self):
         with tempfile.TemporaryDirectory() as out:

@@ -177,8 +177,10 @@ std::string BlockOf(char32_t c) {
 }
 
 // What each mode is allowed, in icons (blocks for the last): the goals are
-// none. Smooth meets them but for one tip (the 1/9 fraction's 9 at 16 px) and
-// the blocks whose low marks touch the bottom row through antialiasing.
+// none. Smooth meets them but for the blocks whose glyphs span their em box,
+// which lies lower on the canvas than the icon's bottom row for every face
+// (a circled ideograph is moved up onto the bottom edge, its top a pixel or
+// two below the top one).
 // Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
 // placement may still leave a curved top a pixel short (ふ, ぷ at 16 px) or a
 // symmetric glyph a pixel off centre. These bounds keep what is reached from
@@ -188,7 +190,7 @@ struct Allowance {
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 1, 0, 12};
+  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};
@@ -250,12 +252,19 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
       }
     });
   std::vector<std::string> lowHeavy;
+  int touchTop = 0, touchBottom = 0;
+  for (const auto& [block, counts] : edges) {
+    touchTop += counts.first;
+    touchBottom += counts.second;
+  }
   for (const auto& [block, counts] : edges)
     if (counts.second > 1.5 * counts.first && counts.second > 1)
       lowHeavy.push_back(block + ": top " + std::to_string(counts.first) + ", bottom " + std::to_string(counts.second) + ";");
-  std::printf("%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy\n",
-              std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
-              lowHeavy.size());
+  std::printf(
+      "%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy "
+      "(uncentred icons touching the top row %d, the bottom row %d)\n",
+      std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
+      lowHeavy.size(), touchTop, touchBottom);
   EXPECT_GT(characters, 3600);
   const Allowance allowed = AllowanceFor(mode);
   EXPECT_LE(broken.size(), allowed.broken) << "icons in more pieces than their glyph: " << FirstOf(broken);
@@ -321,11 +330,11 @@ TEST(Bold, EveryCharacterThatIsNotASolidShapeGainsATenthOfItsInk) {
   std::printf("bold over %d characters (%d solid shapes left out): %zu gain less than a tenth\n", checked, solid,
               light.size());
   // The goal is none; those left are white figures on black discs (U+24F0..,
-  // U+277D..: bold strokes take ink away), and heavy glyphs whose growth is at
-  // its bound (a 24th of the em): triple integrals, mountains, the heavy
-  // lenticular brackets.
+  // U+277D..: bold strokes take ink away) and the triple and volume integrals,
+  // whose own bold adds a tenth at the size the choice is measured at and a
+  // little less at this one.
   EXPECT_GT(checked, 3000);
-  EXPECT_LE(light.size(), 17u) << FirstOf(light);
+  EXPECT_LE(light.size(), 8u) << FirstOf(light);
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"000000", "990000", "024000", "002400", "000099", "000000"},
              {0, 1, 6, 5},
              {"......", "##....", "..#...", "...#..", "....##", "......"}},
+        // A dashed line that is one stroke in the coverage comes out whole,
+        // every gap closed.
+        Case{"DashesJoined",
+             {"0000000", "9919199", "0000000", "0000000", "0000000", "0000000", "0000000"},
+             {0, 1, 7, 2},
+             {".......", "#######", ".......", ".......", ".......", ".......", "......."}},
         // Two marks apart stay apart: nothing joins what the coverage keeps
         // separate.
         Case{"SeparateMarksStayApart",

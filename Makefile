@@ -3,7 +3,7 @@ BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps configure build run test deb bench sheet screenshot clean
+.PHONY: all deps configure build run test check-sanitize deb bench sheet screenshot clean
 
 all: build
 
@@ -22,6 +22,12 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The tests and whole-palette batches through every option under ASan and
+# UBSan, in their own tree; any report fails (see the script's header).
+SANITIZE_DIR ?= build-sanitize
+check-sanitize: deps
+	@scripts/check-sanitize $(SANITIZE_DIR) $(JOBS)
+
 # The Debian packages, build/tolvane_<version>_<arch>.deb and
 # build/tolvane-cli_<version>_<arch>.deb, dated by the changelog's last entry
 # (or SOURCE_DATE_EPOCH), so that two builds give the same bytes.
@@ -30,7 +36,7 @@ deb: build
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCHMARKS=ON >/dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane_search_bench tolvane_peer_bench tolvane_window_bench tolvane_kit_bench tolvane-cli floor_one_set
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target tolvane_bench tolvane_search_bench tolvane_peer_bench tolvane_window_bench tolvane_kit_bench tolvane-cli floor_one_set floor_batch
 	@$(BENCH_DIR)/bench/tolvane_bench
 	@$(BENCH_DIR)/bench/tolvane_search_bench
 	@$(BENCH_DIR)/bench/tolvane_peer_bench
@@ -48,4 +54,4 @@ screenshot: build
 	@cp $(BUILD_DIR)/screenshots/window.png docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)

@@ -2,10 +2,14 @@
 // that the machine's drift cancels out:
 // - one icon set from a fresh process against the floor program (FreeType on
 //   the primary font file, zlib, three PNG files flushed to disk);
+// - the whole palette against the floor batch program (the same on two
+//   threads, one syncfs() a group of characters), and the command's peak
+//   memory for the whole palette at every size;
 // - the whole palette per character against Pillow drawing 64 characters its
 //   font has, in one process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,8 +54,8 @@ std::string PrimaryFontFile() {
 }
 
 // Runs a program to its end with its output discarded or captured; returns
-// the seconds it took.
-double Run(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+// the seconds it took, and its resource use in `usage` if asked.
+double Run(const std::vector<std::string>& arguments, std::string* output = nullptr, rusage* usage = nullptr) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -69,7 +74,9 @@ double Run(const std::vector<std::string>& arguments, std::string* output = null
   std::string text;
   for (ssize_t n; (n = read(pipe[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage used{};
+  wait4(pid, &status, 0, &used);
+  if (usage) *usage = used;
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   close(pipe[0]);
   posix_spawn_file_actions_destroy(&actions);
@@ -141,6 +148,61 @@ void BM_BatchAgainstPillow(benchmark::State& state) {
   state.counters["times_faster_durable"] = durable / ours;
 }
 BENCHMARK(BM_BatchAgainstPillow)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The palette as the floor batch program takes it: one FIRST-LAST a range.
+std::vector<std::string> PaletteRanges() {
+  std::vector<std::string> ranges;
+  for (const tolvane::SymbolRange& range : tolvane::kSymbolRanges) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X-%04X", range.firstBlock * 16, range.lastBlock * 16 + range.perBlock - 1);
+    ranges.push_back(text);
+  }
+  return ranges;
+}
+
+// The whole palette as 48, 32 and 16 pixel PNG files, the command against the
+// floor batch, alternating in one run.
+void BM_BatchAgainstFloor(benchmark::State& state) {
+  const std::string font = PrimaryFontFile();
+  std::vector<std::string> floorCommand = {TOLVANE_FLOOR_BATCH_PATH, font, ""};
+  for (const std::string& range : PaletteRanges()) floorCommand.push_back(range);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    const fs::path a = FreshFolder("tolvane-bench-batch"), b = FreshFolder("tolvane-bench-floor-batch");
+    floorCommand[2] = b.string();
+    try {
+      ours += Run({TOLVANE_CLI_PATH, "-q", "--out", a.string(), "2100-33FF"});
+      floor += Run(floorCommand);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["tolvane_ms_per_char"] = 1000 * ours / n / tolvane::kSymbolCount;
+  state.counters["floor_ms_per_char"] = 1000 * floor / n / tolvane::kSymbolCount;
+  state.counters["ratio"] = ours / floor;  // target: at most 1.25
+}
+BENCHMARK(BM_BatchAgainstFloor)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The command's peak resident memory for the whole palette at all seven sizes.
+void BM_BatchPeakMemory(benchmark::State& state) {
+  long peakKilobytes = 0;
+  for (auto _ : state) {
+    const fs::path folder = FreshFolder("tolvane-bench-memory");
+    rusage usage{};
+    try {
+      Run({TOLVANE_CLI_PATH, "-q", "--sizes=16,24,32,48,64,128,256", "--out", folder.string(), "2100-33FF"}, nullptr,
+          &usage);
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+  }
+  state.counters["peak_MB"] = double(peakKilobytes) / 1024;  // target: at most 64
+}
+BENCHMARK(BM_BatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -33,6 +35,8 @@ constexpr mode_t kPrivateMode = 0600;  // while the file is being written
 // Staged files held open at once: an eighth of the descriptor limit, so
 // fonts and the rest of the process keep their share, and at most this many.
 constexpr std::size_t kMostHeld = 256;
+// Threads flushing a group's files at once, beside the one committing it.
+constexpr unsigned kFlushThreads = 7;
 
 // The last character of a suffix, from the target's name and the rest of the
 // suffix (FNV-1a): a name somebody chose by hand, such as ".23F0_48.png.
@@ -83,6 +87,18 @@ void Lock(int fd) {
   }
 }
 
+// An append-only folder takes new names but lets none go: a temporary named
+// in it could be neither renamed nor removed. A file system that cannot tell
+// has no such folders.
+bool IsAppendOnly(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool appendOnly = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  close(fd);
+  return appendOnly;
+}
+
 bool LacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 // The process's umask, read without changing it: setting it to read it back
@@ -113,12 +129,14 @@ bool WriteAll(int fd, const Bytes& bytes) {
 
 // The folder is held by a path handle: writing into it needs no right to
 // list it, only the sweep of stale temporaries does, and it opens its own.
-OutputDirectory::OutputDirectory(std::string path) : path_(std::move(path)), heldLimit_(HeldLimit()) {
+OutputDirectory::OutputDirectory(std::string path)
+    : path_(std::move(path)), heldLimit_(HeldLimit()), flushes_(kFlushThreads) {
   fd_ = open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     openError_ = errno;
     return;
   }
+  if (IsAppendOnly(path_)) openError_ = EPERM;
   RemoveStaleTemporaries();
 }
 
@@ -199,7 +217,7 @@ int OutputDirectory::NameUnnamed(StagedFile& file) const {
 }
 
 void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
-  if (fd_ < 0) Fail(name, openError_);
+  if (openError_ != 0) Fail(name, openError_);
   const std::variant<mode_t, int> mode = ModeFor(name);
   if (const int* error = std::get_if<int>(&mode)) Fail(name, *error);
   if (staged_.size() >= heldLimit_) PlaceHeld();
@@ -230,16 +248,17 @@ void OutputDirectory::Stage(const std::string& name, const Bytes& bytes) {
 // staging order, calling `placed` with the target's path after each. 0, or
 // the reason the file `failed` failed; then it and those after it are dropped.
 int OutputDirectory::Place(const Placed& placed, std::string& failed) {
-  // Their write-back started when they were staged, so the first fsync's
-  // journal commit takes in every file of the group; the others then only
-  // confirm their own data, and report their own write-back errors.
-  std::size_t durable = 0;
-  int error = 0;
-  for (; durable < staged_.size(); ++durable)
-    if (fsync(staged_[durable].fd) != 0) {
-      error = errno;
-      break;
-    }
+  // Their write-back started when they were staged; the flushes go out side
+  // by side, so the file system takes them into a few journal commits. A
+  // file is durable once its own fsync() has returned; the files before the
+  // first that failed, in staging order, are placed.
+  std::vector<int> descriptors;
+  descriptors.reserve(staged_.size());
+  for (const StagedFile& file : staged_) descriptors.push_back(file.fd);
+  const std::vector<int> flushed = flushes_.FlushAll(descriptors);
+  const auto firstFailed = std::find_if(flushed.begin(), flushed.end(), [](int error) { return error != 0; });
+  const std::size_t durable = std::size_t(firstFailed - flushed.begin());
+  int error = firstFailed == flushed.end() ? 0 : *firstFailed;
   // The renames reach the disk with the file system's next journal commit,
   // within seconds; a crash before it leaves the old files, whole.
   std::size_t placedCount = 0;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include "export/ByteBuffer.h"
+#include "export/FlushPool.h"
 #include "imaging/Failure.h"
 
 namespace tolvane {
@@ -42,8 +43,9 @@ class OutputDirectory {
  public:
   using Placed = std::function<void(const std::string& path)>;
 
-  // Opens the folder; a folder that cannot be opened makes the first stage()
-  // fail, naming that file.
+  // Opens the folder; a folder that cannot be opened, or an append-only one
+  // (EPERM: nothing in it could be replaced), makes the first Stage() fail,
+  // naming that file.
   explicit OutputDirectory(std::string path);
   ~OutputDirectory();
   OutputDirectory(const OutputDirectory&) = delete;
@@ -57,9 +59,10 @@ class OutputDirectory {
   // FileWriteError; the files staged before stay staged.
   void Stage(const std::string& name, const Bytes& bytes);
 
-  // Makes every staged file durable, then renames each over its target in
-  // staging order, calling `placed` with the target's full path after each
-  // (first for the files already placed to free descriptors).
+  // Makes every staged file durable (several flushed at once), then renames
+  // each over its target in staging order, calling `placed` with the
+  // target's full path after each (first for the files already placed to
+  // free descriptors).
   // On a failure the files before it stay in place, the rest are dropped, and
   // FileWriteError is thrown.
   void Commit(const Placed& placed);
@@ -87,11 +90,12 @@ class OutputDirectory {
 
   std::string path_;
   int fd_ = -1;
-  int openError_ = 0;
+  int openError_ = 0;  // the reason every Stage() fails, when not 0
   bool unnamedFiles_ = true;  // until the file system says it has none
   std::size_t heldLimit_ = 1;
   std::vector<StagedFile> staged_;
   std::vector<std::string> placedEarly_;  // placed, to be reported by Commit()
+  FlushPool flushes_;
 };
 
 }  // namespace tolvane

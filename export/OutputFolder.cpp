@@ -113,12 +113,20 @@ std::string ConfigFolder(const FolderEnvironment& environment, const std::string
   return PathInFolder(home, ".config");
 }
 
+// The home folder, when it is an absolute path to an existing folder; else
+// the failure says which of those it is not, or why it cannot be told.
 std::string UsableHome(const FolderEnvironment& environment) {
   const std::string home =
       environment.home && !environment.home->empty() ? *environment.home : environment.accountHome;
   if (home.empty()) throw OutputFolderError(FailureKind::kNoHome);
-  if (home.front() != '/' || !IsDirectory(home))
-    throw OutputFolderError(FailureKind::kHomeMissing, home);
+  if (home.front() != '/') throw OutputFolderError(FailureKind::kHomeRelative, home);
+  struct stat status;
+  if (stat(home.c_str(), &status) != 0) {
+    // A file where a folder of the path should be leaves it missing too.
+    if (errno == ENOENT || errno == ENOTDIR) throw OutputFolderError(FailureKind::kHomeMissing, home);
+    throw OutputFolderError(FailureKind::kHomeUnusable, home, errno);
+  }
+  if (!S_ISDIR(status.st_mode)) throw OutputFolderError(FailureKind::kHomeNotFolder, home);
   return Tidy(home);
 }
 

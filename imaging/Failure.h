@@ -14,7 +14,10 @@ enum class FailureKind {
   kGlyphDraw,        // a face's glyph could not be drawn
   kCompression,      // zlib would not compress an image
   kNoHome,           // neither $HOME nor the account names a home folder
-  kHomeMissing,      // the home folder named is not an existing folder: `path`
+  kHomeMissing,      // the home folder named, `path`, does not exist
+  kHomeRelative,     // the home folder named, `path`, is not an absolute path
+  kHomeNotFolder,    // the home folder named, `path`, is a file or something else, not a folder
+  kHomeUnusable,     // the home folder `path` cannot be looked up: `error` (a name too long, no access)
   kNoCurrentFolder,  // a relative folder, `path`, with the current folder gone
   kAnchorMissing,    // `path` cannot be made because `other`, where it starts, is missing
   kCreateFolder,     // the folder `path` could not be made: `error`

@@ -4,10 +4,15 @@ add_executable(cli_options_tests ${CMAKE_CURRENT_LIST_DIR}/cli/CliOptionsTest.cp
 target_link_libraries(cli_options_tests PRIVATE tolvane_cli_options GTest::gtest_main)
 gtest_discover_tests(cli_options_tests TEST_PREFIX cli. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 
+# Stands for a file system without unnamed files, preloaded into the command.
+enable_language(C)
+add_library(no_unnamed_files MODULE ${CMAKE_CURRENT_LIST_DIR}/cli/no_unnamed_files.c)
+target_link_libraries(no_unnamed_files PRIVATE ${CMAKE_DL_LIBS})
+
 foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)
   set_tests_properties(cli.${suite} PROPERTIES
-    ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;TOLVANE_NO_UNNAMED_FILES=$<TARGET_FILE:no_unnamed_files>;PYTHONDONTWRITEBYTECODE=1")
 endforeach()

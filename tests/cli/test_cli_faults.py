@@ -14,6 +14,11 @@ import unittest
 CLI = os.environ["TOLVANE_CLI"]
 NOBODY = 65534
 ROOT = os.geteuid() == 0
+# Built with AddressSanitizer, which reserves far more address space than
+# any cap on it leaves.
+SANITIZED = "TOLVANE_SANITIZED" in os.environ
+# A preload library that makes the command's file system lack unnamed files.
+NO_UNNAMED_FILES = os.environ.get("TOLVANE_NO_UNNAMED_FILES")
 TEMPORARY_TAG = b".tolvane-"
 
 
@@ -215,9 +220,25 @@ class Failures(Scratch):
 
     def test_no_usable_home(self):
         missing = os.path.join(self.root, b"gone")
-        result = run(["23F0"], env=environment(missing))
-        self.expect_failure(result, "the home folder", missing.decode(errors="replace"))
-        self.assertEqual(listing(self.root), [], "the home folder is never made")
+        a_file = os.path.join(self.root, b"file")
+        too_long = self.root + b"/." * 2100  # names the scratch folder, in more bytes than a path may have
+        cases = [
+            # (HOME, words of the English message, of the Japanese one)
+            (missing, ["the home folder", "does not exist"], ["がないため"]),
+            (os.path.join(a_file, b"home"), ["the home folder", "does not exist"], ["がないため"]),
+            (b"relative/home", ["is not an absolute path"], ["が絶対パスではないため"]),
+            (a_file, ["is not a folder"], ["がフォルダではないため"]),
+            (too_long, ["cannot use the home folder", "File name too long"], ["を使えません", "ファイル名が長すぎます"]),
+        ]
+        for home, english, japanese in cases:
+            with self.subTest(home=home[:60]):
+                with open(a_file, "wb") as file:
+                    file.write(b"not a folder")
+                shown = home.decode(errors="replace")
+                self.expect_failure(run(["23F0"], env=environment(home), cwd=self.root), shown, *english)
+                self.expect_failure(run(["23F0"], env=environment(home, LANG="ja_JP.UTF-8"), cwd=self.root),
+                                    shown, *japanese)
+                self.assertEqual(listing(self.root), [b"file"], "no home folder is ever made")
 
     @unittest.skipUnless(ROOT, "needs to run as an ordinary user")
     def test_no_home_at_all(self):
@@ -274,6 +295,22 @@ class Failures(Scratch):
         self.assertEqual(run(["--out", out, "23F0"]).returncode, 0)
         modes = {n: os.stat(os.path.join(out, n)).st_mode & 0o777 for n in os.listdir(out)}
         self.assertEqual(modes, {b"23F0_48.png": 0o600, b"23F0_32.png": 0o660, b"23F0_16.png": 0o640})
+
+    def test_an_append_only_folder_is_refused_before_any_name_is_made(self):
+        # Such a folder lets names in but none out: a temporary named there
+        # could never be removed, not even by a later sweep.
+        out = self.folder(b"out")
+        old = os.path.join(out, b"23F0_48.png")
+        pathlib.Path(old.decode()).write_bytes(b"old")
+        if subprocess.run(["chattr", "+a", out], stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("chattr +a needs root and a file system with attributes")
+        try:
+            result = run(["--out", out, "23F0"])
+        finally:
+            subprocess.run(["chattr", "-a", out], check=True)
+        self.expect_failure(result, old.decode(), "Operation not permitted")
+        self.assertEqual(os.listdir(out), [b"23F0_48.png"])
+        self.assertEqual(pathlib.Path(old.decode()).read_bytes(), b"old")
 
     def test_status_lines_that_cannot_be_written(self):
         out = self.folder(b"out")
@@ -372,6 +409,40 @@ class Temporaries(Scratch):
                 self.assertEqual(file.read(), right.read(), name)
 
 
+    def assert_like_the_reference(self, out):
+        reference = reference_files().encode()
+        for name in os.listdir(out):
+            with open(os.path.join(out, name), "rb") as file, open(os.path.join(reference, name), "rb") as right:
+                self.assertEqual(file.read(), right.read(), name)
+
+    @unittest.skipUnless(NO_UNNAMED_FILES, "needs the preload library built with the tests")
+    def test_named_temporaries_where_the_file_system_has_no_unnamed_files(self):
+        # Each staged file is a locked hidden file from the start: a kill
+        # leaves those of the group in progress, and the next run in the
+        # folder sweeps every one.
+        env = dict(os.environ, LD_PRELOAD=NO_UNNAMED_FILES)
+        out = self.folder(b"whole")
+        result = run(["-q", "--out", out, "2100-33FF"], env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(temporaries(out), [])
+        self.assertEqual(sorted(os.listdir(out)), sorted(os.listdir(reference_files().encode())))
+        self.assert_like_the_reference(out)
+        for delay in (0.0, 0.2):
+            with self.subTest(delay=delay):
+                out = self.folder(str(delay).encode())
+                process = subprocess.Popen([CLI, "--out", out, "2100-33FF"], stdout=subprocess.PIPE,
+                                           stderr=subprocess.DEVNULL, env=env)
+                process.stdout.readline()  # files are being written
+                time.sleep(delay)
+                process.kill()
+                process.wait(timeout=60)
+                process.stdout.close()
+                result = run(["-q", "--out", out, "2100"], env=env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(temporaries(out), [])
+                self.assert_like_the_reference(out)
+
+
 class Interruption(Scratch):
     def test_every_catchable_ending_signal_finishes_the_files_in_progress(self):
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
@@ -423,6 +494,12 @@ class UnderLimits(Scratch):
         reference = reference_files()
         for limit, value, args in self.CASES:
             with self.subTest(limit=limit, value=value):
+                if limit == resource.RLIMIT_AS and SANITIZED:
+                    self.skipTest("the sanitizers need more address space")
+                if limit == resource.RLIMIT_NOFILE and value < 8 and SANITIZED:
+                    # UBSan reads an object's type through a pipe of its own:
+                    # without a spare descriptor it reports a false bad type.
+                    self.skipTest("the sanitizers need descriptors of their own")
                 out = self.folder(b"out", str(limit).encode(), str(value).encode())
                 result = run(["-q", "--out", out, *args],
                              preexec_fn=lambda: resource.setrlimit(limit, (value, value)))
@@ -447,8 +524,8 @@ class UnderLimits(Scratch):
 
     def test_a_long_list_holds_each_character_once(self):
         out = self.folder(b"out")
-        result = run(["-q", "--out", out, *["2100-33FF"] * 2000, "23F0"],
-                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20)))
+        cap = None if SANITIZED else lambda: resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20))
+        result = run(["-q", "--out", out, *["2100-33FF"] * 2000, "23F0"], preexec_fn=cap)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(len(os.listdir(out)), 3 * 3689 + 3 * 30)
 

@@ -76,6 +76,16 @@ TEST_F(OutputFolderTest, FailuresSayWhichKind) {
   FolderEnvironment noHome;
   FolderEnvironment goneHome = Environment();
   goneHome.home = (root_ / "gone").string();
+  FolderEnvironment relativeHome = Environment();
+  relativeHome.home = "home";
+  FolderEnvironment fileHome = Environment();
+  fileHome.home = (root_ / "file").string();
+  std::ofstream(*fileHome.home) << "not a folder";
+  FolderEnvironment underAFile = Environment();
+  underAFile.home = *fileHome.home + "/home";
+  FolderEnvironment longHome = Environment();
+  longHome.home = home_.string();
+  while (longHome.home->size() <= 4096) *longHome.home += "/.";  // names the home, but too long a path
   FolderEnvironment noCurrent = Environment();
   noCurrent.currentFolder.clear();
   const struct {
@@ -84,6 +94,10 @@ TEST_F(OutputFolderTest, FailuresSayWhichKind) {
   } cases[] = {
       {[&] { DefaultOutputFolder(noHome); }, FailureKind::kNoHome},
       {[&] { DefaultOutputFolder(goneHome); }, FailureKind::kHomeMissing},
+      {[&] { DefaultOutputFolder(underAFile); }, FailureKind::kHomeMissing},
+      {[&] { DefaultOutputFolder(relativeHome); }, FailureKind::kHomeRelative},
+      {[&] { DefaultOutputFolder(fileHome); }, FailureKind::kHomeNotFolder},
+      {[&] { DefaultOutputFolder(longHome); }, FailureKind::kHomeUnusable},
       {[&] { ChosenOutputFolder("relative", noCurrent); }, FailureKind::kNoCurrentFolder},
       {[&] { CreateOutputFolder({"/nonexistent-mount/pics/Tolvane", "/nonexistent-mount/pics"}); },
        FailureKind::kAnchorMissing},
@@ -93,7 +107,7 @@ TEST_F(OutputFolderTest, FailuresSayWhichKind) {
       c.attempt();
       ADD_FAILURE() << "no failure for kind " << int(c.kind);
     } catch (const OutputFolderError& error) {
-      EXPECT_EQ(error.kind(), c.kind);
+      EXPECT_EQ(error.kind(), c.kind) << error.what();
     }
   }
 }

@@ -1,0 +1,52 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include <pthread.h>
+
+namespace tolvane {
+
+// Flushes files to disk from a few threads at once. A file system with a
+// journal joins flushes that arrive together into one commit, so a group of
+// files flushed side by side costs a few disk flushes instead of one each;
+// every file is still flushed by its own fsync(), and each reports its own
+// write-back error. Only the given files are flushed, never other programs'
+// data.
+class FlushPool {
+ public:
+  // Threads start with the first flush of more than one file; where none can
+  // be started the caller flushes alone.
+  explicit FlushPool(unsigned threads);
+  ~FlushPool();
+  FlushPool(const FlushPool&) = delete;
+  FlushPool& operator=(const FlushPool&) = delete;
+
+  // fsync()s every descriptor, the caller's thread taking its share; returns,
+  // in the same order, 0 or the reason each failed.
+  std::vector<int> FlushAll(std::span<const int> files);
+
+ private:
+  void Start();
+  static void* Run(void* pool);
+  void Work();
+  void TakeFiles(std::unique_lock<std::mutex>& lock);
+
+  const unsigned wanted_;
+  bool started_ = false;
+  std::vector<pthread_t> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable finished_;
+  // The flush in progress: files from next_ on are not yet taken; pending_
+  // are taken or not but not yet flushed.
+  std::span<const int> files_;
+  std::vector<int>* results_ = nullptr;
+  std::size_t next_ = 0;
+  std::size_t pending_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace tolvane

@@ -26,7 +26,7 @@ constexpr std::uint32_t kHeaderSize = 8;
 Bytes EncodeIcns(std::span<const Bitmap32> images) {
   // Each image is encoded once, however many types carry it.
   std::vector<Bytes> pngs;
-  for (const Bitmap32& image : images) pngs.push_back(EncodePng(image));
+  for (const Bitmap32& image : images) pngs.push_back(EncodePng(image, PngDeflate::kRuns));
   Bytes body;
   ByteWriter out(body);
   for (const IcnsType& type : kPngTypes) {

@@ -9,7 +9,8 @@ namespace tolvane {
 // An .icns file whose entries are PNG images, one for each image of a side
 // the format has a PNG type for (16, 32, 64, 128, 256, 512, 1024); the
 // double-density types (ic11..ic14, ic10) are given the same images as the
-// single ones of twice the side. Other sides are left out.
+// single ones of twice the side. Other sides are left out. The PNGs are
+// deflated as runs (PngDeflate::kRuns): large, and mostly runs.
 Bytes EncodeIcns(std::span<const Bitmap32> images);
 
 }  // namespace tolvane

@@ -66,8 +66,8 @@ void WriteMaskRows(ByteWriter& out, const Bitmap32& image) {
 
 // One image of a multi-image icon as stored: a header, the colour rows and the
 // mask, or for the largest size a PNG stream, which readers accept there.
-Bytes IconImage(const Bitmap32& image) {
-  if (image.width() > kLargestBmpSide) return EncodePng(image);
+Bytes IconImage(const Bitmap32& image, PngDeflate deflate) {
+  if (image.width() > kLargestBmpSide) return EncodePng(image, deflate);
   Bytes bytes;
   ByteWriter out(bytes);
   WriteBitmapInfoHeader(out, {image.width(), 2 * image.height(), kBitsPerPixel, ColorSize(image)});
@@ -90,9 +90,9 @@ void WriteStandardEntry(ByteWriter& out, const Bitmap32& image, std::uint32_t si
 
 }  // namespace
 
-Bytes EncodeMultiIco(std::span<const Bitmap32> images) {
+Bytes EncodeMultiIco(std::span<const Bitmap32> images, PngDeflate deflate) {
   std::vector<Bytes> stored;
-  for (const Bitmap32& image : images) stored.push_back(IconImage(image));
+  for (const Bitmap32& image : images) stored.push_back(IconImage(image, deflate));
   Bytes bytes;
   ByteWriter out(bytes);
   WriteIconDir(out, std::uint16_t(images.size()));

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "export/ByteBuffer.h"
+#include "export/PngWriter.h"
 #include "imaging/Bitmap.h"
 
 namespace tolvane {
@@ -10,7 +11,8 @@ namespace tolvane {
 Bytes EncodeIco(const Bitmap32& image);
 
 // An icon file holding several sizes of one image, with the standard
-// directory: 32-bit images with their masks, a 256-pixel image as PNG.
-Bytes EncodeMultiIco(std::span<const Bitmap32> images);
+// directory: 32-bit images with their masks, a 256-pixel image as PNG
+// deflated as `deflate` says.
+Bytes EncodeMultiIco(std::span<const Bitmap32> images, PngDeflate deflate = PngDeflate::kLevel7);
 
 }  // namespace tolvane

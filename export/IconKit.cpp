@@ -81,21 +81,21 @@ std::vector<KitFile> WebKit(const PreviewOptions& look, std::optional<RenderMode
   std::vector<KitFile> files;
   std::vector<Bitmap32> favicons;
   for (int side : kFaviconSides) favicons.push_back(DrawIcon(look, render, side));
-  files.push_back({folder + "favicon.ico", EncodeMultiIco(favicons)});
+  files.push_back({folder + "favicon.ico", EncodeMultiIco(favicons, PngDeflate::kRuns)});
   files.push_back({folder + "favicon.svg", EncodeSvgIcon(look)});
 
   PreviewOptions touch = Opaque(look);
   touch.marginPercent = std::max(touch.marginPercent, kTouchIconMargin);
-  files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(touch, render, kTouchIconSide))});
+  files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(touch, render, kTouchIconSide), PngDeflate::kRuns)});
   for (int side : kManifestSides)
-    files.push_back({folder + "icon-" + std::to_string(side) + ".png", EncodePng(DrawIcon(look, render, side))});
+    files.push_back({folder + "icon-" + std::to_string(side) + ".png", EncodePng(DrawIcon(look, render, side), PngDeflate::kRuns)});
 
   PreviewOptions maskable = Opaque(look);
   maskable.center = true;
   maskable.marginPercent = std::max(maskable.marginPercent, kMaskableMargin);
   for (int side : kManifestSides)
     files.push_back(
-        {folder + "icon-maskable-" + std::to_string(side) + ".png", EncodePng(DrawIcon(maskable, render, side))});
+        {folder + "icon-maskable-" + std::to_string(side) + ".png", EncodePng(DrawIcon(maskable, render, side), PngDeflate::kRuns)});
   files.push_back({folder + "site.webmanifest", Text(Manifest(maskable.chosenBackground))});
   files.push_back({folder + "head.html", Text(HeadLines())});
   return files;
@@ -119,11 +119,11 @@ std::vector<KitFile> DesktopKit(const PreviewOptions& look, std::optional<Render
   };
 
   std::vector<KitFile> files;
-  files.push_back({folder + stem + ".ico", EncodeMultiIco(pick(kDesktopIcoSides))});
+  files.push_back({folder + stem + ".ico", EncodeMultiIco(pick(kDesktopIcoSides), PngDeflate::kRuns)});
   files.push_back({folder + stem + ".icns", EncodeIcns(pick(kIcnsSides))});
   const std::vector<Bitmap32> hicolor = pick(kHicolorSides);
   for (std::size_t i = 0; i < hicolor.size(); ++i)
-    files.push_back({folder + "hicolor/" + Side(kHicolorSides[i]) + "/apps/" + stem + ".png", EncodePng(hicolor[i])});
+    files.push_back({folder + "hicolor/" + Side(kHicolorSides[i]) + "/apps/" + stem + ".png", EncodePng(hicolor[i], PngDeflate::kRuns)});
   files.push_back({folder + "hicolor/scalable/apps/" + stem + ".svg", EncodeSvgIcon(look)});
   return files;
 }

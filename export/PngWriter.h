@@ -8,7 +8,8 @@ namespace tolvane {
 enum class PngDeflate {
   kLevel7,  // lazy matching at level 7: the keyed icons' bytes
   kRuns,    // runs only: an icon with real alpha, whose pixels all share one
-            // colour, is mostly runs, found this way at a third of the cost
+            // colour, and a large icon of a set are mostly runs, found this
+            // way at a third of the cost
 };
 
 // An 8-bit RGBA PNG: signature, IHDR, IDAT (one per full 65,535-byte buffer),

@@ -76,7 +76,9 @@ const char* const kCliUsage =
     "       matched)\n"
     "  2    the command line is wrong; nothing was written\n"
     "  130  interrupted (SIGINT) after finishing the files in progress\n"
-    "  143  terminated (SIGTERM) after finishing the files in progress\n";
+    "  143  terminated (SIGTERM) after finishing the files in progress\n"
+    "  128+N  stopped by signal N (SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,\n"
+    "       SIGVTALRM, SIGPROF, SIGXCPU), likewise\n";
 
 namespace {
 

@@ -251,8 +251,10 @@ void TForm1::BuildCreateMenu() {
           [this](QPoint at) { CreateMenu()->popup(B_CreateIcon->mapToGlobal(at)); });
 }
 
-// More than the three files: the web set, the desktop set, the SVG file. The
-// menu deletes itself once closed.
+// More than the three files: the web set, the desktop set, the SVG file; and,
+// as in the previews' menu, the render mode and the background's shape, which
+// the keyboard reaches here since the previews take no focus. The menu
+// deletes itself once closed.
 QMenu* TForm1::CreateMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("CreateMenu");
@@ -265,6 +267,8 @@ QMenu* TForm1::CreateMenu() {
   };
   for (const auto& [text, kit] : choices)
     menu->addAction(text, [this, kit = kit] { Guarded([&] { WriteSet(kit); }); });
+  AddRenderChoices(menu);
+  AddShapeChoices(menu);
   return menu;
 }
 

@@ -141,6 +141,22 @@ class ScreenReader(unittest.TestCase):
         with open(self.log, encoding="utf-8", errors="replace") as log:
             self.assertNotIn("lacks state active", log.read())
 
+    def test_the_create_menu_is_spoken(self):
+        """The create button's menu, opened from the keyboard, speaks the set
+        actions and the render and shape choices, which the previews' menu also
+        holds but only the mouse reaches there."""
+        time.sleep(3)
+        for _ in range(7):  # to the create button
+            self.key("Tab", settle=0.5)
+        self.key("shift+F10")
+        for _ in range(6):
+            self.key("Down", settle=0.7)
+        self.key("Escape")
+        spoken = "\n".join(self.spoken_after_orca_stops())
+        for text in ("Web 用アイコン一式を作成", "デスクトップ用アイコン一式を作成", "SVG ファイルを作成",
+                     "描画: 標準", "描画: くっきり"):
+            self.assertIn(text, spoken)
+
 
 if __name__ == "__main__":
     unittest.main()

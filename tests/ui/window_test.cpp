@@ -1050,8 +1050,12 @@ class WindowTest : public QObject {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), create->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(create, &event);
     QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QCOMPARE(menuTexts(menu),
+    // The sets first; then the render and shape choices, which the keyboard
+    // reaches only here.
+    QCOMPARE(menuTexts(menu).mid(0, 3),
              (QStringList{"Web 用アイコン一式を作成", "デスクトップ用アイコン一式を作成", "SVG ファイルを作成"}));
+    QVERIFY(menuTexts(menu).contains("描画: くっきり (各サイズでヒンティング、2 色)"));
+    QVERIFY(menuTexts(menu).contains("背景の形: 円"));
     triggerMenuAction(menu, choice);
     QStringList expected;
     for (const QString& file : files) {

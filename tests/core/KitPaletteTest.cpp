@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
@@ -184,9 +183,3 @@ TEST(KitPalette, EveryTenthDesktopSetReadsBackWhole) {
 
 }  // namespace
 }  // namespace tolvane
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // image format plug-ins load through it
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

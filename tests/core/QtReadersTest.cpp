@@ -2,7 +2,6 @@
 // preview's pixels exactly, with alpha from the key.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -109,9 +108,3 @@ TEST(QtReaders, ReadEverySizeOfAMultiSizeIcon) {
 
 }  // namespace
 }  // namespace tolvane
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // image format plug-ins load through it
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -5,7 +5,6 @@
 // processes do the work of thousands. The largest file's size is printed.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -98,9 +97,3 @@ TEST(SvgPalette, IconsMatchTheSmoothOnes) { CheckPalette(false); }
 
 }  // namespace
 }  // namespace tolvane
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -3,7 +3,6 @@
 // background is a square of the chosen colour unless transparent.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include "export/SvgWriter.h"
@@ -132,9 +131,3 @@ TEST(SvgIcon, BlankCharacterIsTheBackgroundAlone) {
 
 }  // namespace
 }  // namespace tolvane
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -206,6 +206,27 @@ class Parser {
     return std::size_t(limit);
   }
 
+  // The request's problem as the option the user wrote names it.
+  [[noreturn]] void Refuse(RequestProblem problem, const IconRequest& request) const {
+    const std::string shape(BackgroundShapeName(request.shape));
+    switch (problem) {
+      case RequestProblem::kShapeTransparent: Fail(UsageProblem::kShapeTransparent, shapeSpelling, shape);
+      case RequestProblem::kShapeBitmap: Fail(UsageProblem::kShapeBitmap, shapeSpelling, shape);
+      case RequestProblem::kKitWithFormat: Fail(UsageProblem::kKitWithOption, formatSpelling);
+      case RequestProblem::kKitWithSizes: Fail(UsageProblem::kKitWithOption, sizesSpelling);
+      case RequestProblem::kKitWithMultiIco: Fail(UsageProblem::kKitWithOption, multiIcoSpelling);
+      case RequestProblem::kMultiIcoFormat:
+        Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(*request.format).name));
+    }
+    Fail(UsageProblem::kUnknownOption, {});
+  }
+
+  // How the user wrote the options a request's problem may name.
+  std::string formatSpelling;
+  std::string sizesSpelling;
+  std::string multiIcoSpelling;
+  std::string shapeSpelling;
+
   // Each character once, where it was first named: a list that names the
   // palette a thousand times holds it once.
   void Add(char32_t c, CliOptions& options) {
@@ -251,12 +272,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   argv.push_back(nullptr);
 
   CliOptions options;
-  bool formatGiven = false;
+  IconRequest& request = options.request;
   std::string limitSpelling;
-  std::string formatSpelling;
-  std::string sizesSpelling;
-  std::string multiIcoSpelling;
-  std::string shapeSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -271,32 +288,28 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     const std::string value = optarg ? optarg : "";
     switch (code) {
       case 'f':
-        options.format = parser.Format(spelling, value);
-        formatGiven = true;
-        formatSpelling = spelling;
+        request.format = parser.Format(spelling, value);
+        parser.formatSpelling = spelling;
         break;
-      case kFore: options.glyphColor = parser.Color(spelling, value); break;
-      case kBack: options.background = parser.Color(spelling, value); break;
-      case 't': options.transparent = true; break;
-      case kNoCenter: options.center = false; break;
-      case 'b': options.bold = true; break;
+      case kFore: request.glyphColor = parser.Color(spelling, value); break;
+      case kBack: request.background = parser.Color(spelling, value); break;
+      case 't': request.transparent = true; break;
+      case kNoCenter: request.center = false; break;
+      case 'b': request.bold = true; break;
       case 's':
-        options.sizes = parser.Sizes(spelling, value);
-        sizesSpelling = spelling;
+        request.sizes = parser.Sizes(spelling, value);
+        parser.sizesSpelling = spelling;
         break;
       case kMultiIco:
-        options.multiIco = true;
-        multiIcoSpelling = spelling;
+        request.multiIco = true;
+        parser.multiIcoSpelling = spelling;
         break;
-      case kMargin: options.marginPercent = parser.Margin(spelling, value); break;
-      case kRender:
-        options.render = parser.Render(spelling, value);
-        options.renderChosen = true;
-        break;
-      case kKit: options.kit = parser.Kit(spelling, value); break;
+      case kMargin: request.marginPercent = parser.Margin(spelling, value); break;
+      case kRender: request.render = parser.Render(spelling, value); break;
+      case kKit: request.kit = parser.Kit(spelling, value); break;
       case kShape:
-        options.shape = parser.Shape(spelling, value);
-        shapeSpelling = spelling;
+        request.shape = parser.Shape(spelling, value);
+        parser.shapeSpelling = spelling;
         break;
       case 'o':
         if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
@@ -329,22 +342,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
-  if (options.shape != BackgroundShape::kSquare) {
-    const std::string name(BackgroundShapeName(options.shape));
-    if (options.transparent) parser.Fail(UsageProblem::kShapeTransparent, shapeSpelling, name);
-    if (options.format == FileFormat::kBitmap && !options.kit) parser.Fail(UsageProblem::kShapeBitmap, shapeSpelling, name);
-  }
-  if (options.kit) {
-    // A set has its own formats and sizes: an option that asks for others is refused,
-    // not ignored.
-    for (const std::string& spelling : {formatSpelling, sizesSpelling, multiIcoSpelling})
-      if (!spelling.empty()) parser.Fail(UsageProblem::kKitWithOption, spelling);
-  }
-  if (options.multiIco) {
-    if (formatGiven && options.format != FileFormat::kIcon)
-      parser.Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(options.format).name));
-    options.format = FileFormat::kIcon;
-  }
+  std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
+  if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
+  options.plan = std::move(std::get<IconPlan>(plan));
   return options;
 }
 

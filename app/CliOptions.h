@@ -4,28 +4,14 @@
 #include <vector>
 
 #include "app/CliMessages.h"
-#include "export/FileFormat.h"
-#include "export/IconKit.h"
-#include "imaging/Color.h"
-#include "imaging/RenderMode.h"
+#include "export/IconRequest.h"
 
 namespace tolvane {
 
 struct CliOptions {
-  FileFormat format = FileFormat::kPng;
-  TColor glyphColor = 0x000000;
-  TColor background = 0xFFFFFF;
-  bool transparent = false;
-  bool center = true;
-  bool bold = false;
+  IconRequest request;  // the icons' choices as the options give them
+  IconPlan plan;        // the request made whole; not for --find, --help and --version
   std::optional<std::string> outputFolder;  // default: the Pictures folder's Tolvane
-  std::vector<int> sizes = {48, 32, 16};
-  bool multiIco = false;
-  int marginPercent = 0;
-  RenderMode render = kDefaultRenderMode;
-  bool renderChosen = false;         // --render was given
-  BackgroundShape shape = BackgroundShape::kSquare;
-  std::optional<IconKit> kit;        // --kit: a set of files per character instead
   bool quiet = false;
   std::vector<char16_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given

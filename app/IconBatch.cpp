@@ -9,13 +9,10 @@
 #include <thread>
 #include <variant>
 
-#include "export/FileNames.h"
+#include "export/IconFiles.h"
 #include "export/KitWriter.h"
-#include "export/IcoWriter.h"
-#include "export/IconExport.h"
 #include "export/OutputDirectory.h"
-#include "export/SvgWriter.h"
-#include "export/TransparencyKey.h"
+#include "imaging/FontLibrary.h"
 
 namespace tolvane {
 namespace {
@@ -27,14 +24,16 @@ constexpr std::size_t kGroupCharacters = 256;
 constexpr std::size_t kRenderAhead = kGroupCharacters;
 constexpr unsigned kMaxRenderThreads = 4;
 
-// Draws characters on worker threads, each with its own fonts, and hands the
-// files back in order.
+using IconFiles = std::vector<KitFile>;
+
+// Draws characters on worker threads, each with a font library of its own
+// over the shared source, and hands the files back in order.
 class RenderPipeline {
  public:
-  using Maker = std::function<IconFiles(char16_t)>;
+  using Maker = std::function<IconFiles(FontLibrary&, char16_t)>;
 
-  RenderPipeline(Maker make, std::span<const char16_t> characters)
-      : make_(std::move(make)), characters_(characters), results_(characters.size()) {
+  RenderPipeline(const FontSource& fonts, Maker make, std::span<const char16_t> characters)
+      : fonts_(fonts), make_(std::move(make)), characters_(characters), results_(characters.size()) {
     const unsigned threads =
         characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
     // Fewer threads than asked for still do the job; none, and the writer
@@ -56,7 +55,10 @@ class RenderPipeline {
 
   // The next character's files; rethrows what drawing it threw.
   IconFiles Next() {
-    if (workers_.empty()) return make_(characters_[taken_++]);
+    if (workers_.empty()) {
+      if (!ownFonts_) ownFonts_ = std::make_unique<FontLibrary>(fonts_);
+      return make_(*ownFonts_, characters_[taken_++]);
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return results_[taken_].has_value(); });
     Result result = std::move(*results_[taken_]);
@@ -72,6 +74,7 @@ class RenderPipeline {
   using Result = std::variant<IconFiles, std::exception_ptr>;
 
   void Work() {
+    std::unique_ptr<FontLibrary> library;
     for (;;) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return stopping_ || next_ >= characters_.size() || next_ < taken_ + kRenderAhead; });
@@ -80,7 +83,10 @@ class RenderPipeline {
       lock.unlock();
       Result result;
       try {
-        result = make_(characters_[index]);
+        // Made on first use, so that a library that cannot be made is the
+        // error of the character that needed it.
+        if (!library) library = std::make_unique<FontLibrary>(fonts_);
+        result = make_(*library, characters_[index]);
       } catch (...) {
         result = std::current_exception();
       }
@@ -91,6 +97,8 @@ class RenderPipeline {
     }
   }
 
+  const FontSource& fonts_;
+  std::unique_ptr<FontLibrary> ownFonts_;  // the writer's, where no worker draws
   Maker make_;
   std::span<const char16_t> characters_;
   std::vector<std::optional<Result>> results_;
@@ -104,31 +112,11 @@ class RenderPipeline {
 
 }  // namespace
 
-IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
-  PreviewOptions look = recipe.look;
-  look.character = character;
-  if (recipe.format == FileFormat::kSvg) return {{FileStem(character) + FileExtension(FileFormat::kSvg), EncodeSvgIcon(look)}};
-  std::vector<AlphaPlane> alpha;
-  const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes, &alpha);
-  const std::string stem = FileStem(character);
-  IconFiles files;
-  if (recipe.multiIco) {
-    std::vector<Bitmap32> keyed;
-    for (std::size_t i = 0; i < images.size(); ++i) keyed.push_back(WithAlphaOrKey(images[i], alpha[i], kTransColor));
-    files.emplace_back(stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed));
-    return files;
-  }
-  const FileFormat format = recipe.format;
-  for (std::size_t i = 0; i < images.size(); ++i)
-    files.emplace_back(SizedName(stem, recipe.sizes[i], FileExtension(format)),
-                       EncodeIcon(format, images[i], kTransColor, alpha[i]));
-  return files;
-}
-
-std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> characters,
+std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
                            const std::string& folder, const BatchHooks& hooks) {
   OutputDirectory directory(folder);
-  RenderPipeline pipeline([&recipe](char16_t c) { return MakeIconFiles(recipe, c); }, characters);
+  RenderPipeline pipeline(
+      fonts, [&plan](FontLibrary& library, char16_t c) { return MakeIconFiles(library, plan, c); }, characters);
   std::size_t written = 0, staged = 0;
   auto commit = [&] {
     directory.Commit(hooks.placed);
@@ -138,7 +126,7 @@ std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> c
   };
   for (std::size_t i = 0; i < characters.size(); ++i) {
     try {
-      for (const auto& [name, bytes] : pipeline.Next()) directory.Stage(name, bytes);
+      for (const KitFile& file : pipeline.Next()) directory.Stage(file.path, file.bytes);
     } catch (...) {
       // What was staged before the failure is written and stays.
       commit();
@@ -152,21 +140,13 @@ std::size_t WriteIconBatch(const IconRecipe& recipe, std::span<const char16_t> c
   return written;
 }
 
-std::size_t WriteKitBatch(IconKit kit, const PreviewOptions& look, std::optional<RenderMode> render,
-                          std::span<const char16_t> characters, const std::string& folder, const BatchHooks& hooks) {
-  auto make = [&](char16_t character) {
-    PreviewOptions one = look;
-    one.character = character;
-    IconFiles files;
-    for (KitFile& file : MakeIconKit(kit, one, render)) files.emplace_back(std::move(file.path), std::move(file.bytes));
-    return files;
-  };
-  RenderPipeline pipeline(make, characters);
+std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
+                          const std::string& folder, const BatchHooks& hooks) {
+  RenderPipeline pipeline(
+      fonts, [&plan](FontLibrary& library, char16_t c) { return MakeIconKit(library, plan, c); }, characters);
   std::size_t written = 0;
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    std::vector<KitFile> files;
-    for (auto& [path, bytes] : pipeline.Next()) files.push_back({std::move(path), std::move(bytes)});
-    WriteKitFiles(files, folder, hooks.placed);
+    WriteKitFiles(pipeline.Next(), folder, hooks.placed);
     ++written;
     if (hooks.progress) hooks.progress(written);
     if (hooks.stopRequested && hooks.stopRequested()) break;

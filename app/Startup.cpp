@@ -8,7 +8,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "imaging/FontLibrary.h"
+#include "imaging/FontSource.h"
+#include "imaging/FontStack.h"
 #include "ui/VisualStyle.h"
 
 namespace tolvane {
@@ -19,7 +20,10 @@ constexpr const char* kStyleName = "Aqua Light Slate";
 // Both spellings of the window's face name resolve to the installed stand-in,
 // in Qt's text and in the icons' glyph renderer alike.
 void SubstituteFaces() {
-  FontLibrary::registerFaceAlias();
+  // Qt draws with fontconfig's current configuration; the icons' own
+  // sources carry the alias already. Without it the window's text falls
+  // back to another face, which is no reason not to start.
+  RegisterFaceAlias(FcConfigGetCurrent());
   QFont::insertSubstitution(kWindowFaceName, kGlyphFaceStandIn);
   QFont::insertSubstitution(kGlyphFaceName, kGlyphFaceStandIn);
 }

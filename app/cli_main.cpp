@@ -137,22 +137,6 @@ class ProgressBar {
   bool open_ = false;
 };
 
-IconRecipe RecipeFor(const CliOptions& options) {
-  IconRecipe recipe;
-  recipe.format = options.format;
-  recipe.look.glyphColor = options.glyphColor;
-  recipe.look.chosenBackground = options.background;
-  recipe.look.transparent = options.transparent && TraitsOf(options.format).keepsTransparency;
-  recipe.look.center = options.center;
-  recipe.look.bold = options.bold;
-  recipe.look.marginPercent = options.marginPercent;
-  recipe.look.render = options.render;
-  recipe.look.shape = options.shape;
-  recipe.sizes = options.sizes;
-  recipe.multiIco = options.multiIco;
-  return recipe;
-}
-
 std::string PreparedFolder(const CliOptions& options) {
   const FolderEnvironment environment = FolderEnvironment::FromProcess();
   const OutputFolder folder = options.outputFolder ? ChosenOutputFolder(*options.outputFolder, environment)
@@ -185,15 +169,12 @@ int Run(const CliOptions& options, MessageLanguage language) {
   // A failing standard output stops the batch too.
   hooks.stopRequested = [&] { return stopSignal.load() != 0 || status.Failed(); };
   try {
-    const IconRecipe recipe = RecipeFor(options);
-    if (options.kit) {
-      PreviewOptions look = recipe.look;
-      look.transparent = options.transparent;
-      WriteKitBatch(*options.kit, look, options.renderChosen ? std::optional(options.render) : std::nullopt,
-                    options.characters, PreparedFolder(options), hooks);
-    } else {
-      WriteIconBatch(recipe, options.characters, PreparedFolder(options), hooks);
-    }
+    const std::string folder = PreparedFolder(options);
+    const FontSource fonts;
+    if (options.plan.kit)
+      WriteKitBatch(fonts, options.plan, options.characters, folder, hooks);
+    else
+      WriteIconBatch(fonts, options.plan, options.characters, folder, hooks);
   } catch (const Failure& failure) {
     status.Flush();
     progress.End();

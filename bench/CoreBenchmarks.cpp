@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestFonts.h"
 #include "export/BmpWriter.h"
 #include "export/IcoWriter.h"
 #include "export/PngWriter.h"
@@ -34,7 +35,7 @@ BENCHMARK(BM_RenderGlyph)->ArgName("bold")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 void BM_Refresh(benchmark::State& state) {
   PreviewOptions options;
   options.transparent = true;
-  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(InstalledFonts(), options));
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond);
 
@@ -46,7 +47,7 @@ void BM_RefreshHardCases(benchmark::State& state) {
   options.character = char16_t(state.range(0));
   options.bold = state.range(1) != 0;
   options.center = state.range(2) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(InstalledFonts(), options));
 }
 BENCHMARK(BM_RefreshHardCases)
     ->ArgNames({"char", "bold", "center"})
@@ -65,7 +66,7 @@ void BM_RefreshByMode(benchmark::State& state) {
   options.render = RenderMode(state.range(0));
   options.character = char16_t(state.range(1));
   options.bold = state.range(2) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(options));
+  for (auto _ : state) benchmark::DoNotOptimize(ComposePreview(InstalledFonts(), options));
   state.SetLabel(std::string(RenderModeName(options.render)));
   state.counters["per_icon"] = benchmark::Counter(3, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
@@ -79,7 +80,7 @@ BENCHMARK(BM_RefreshByMode)
 Bitmap24 Preview48() {
   PreviewOptions options;
   options.transparent = true;
-  return ComposePreview(options).images[0];
+  return ComposePreview(InstalledFonts(), options).images[0];
 }
 
 void BM_WriteIco48(benchmark::State& state) {
@@ -146,7 +147,7 @@ void BM_GlyphCoverage(benchmark::State& state) {
     ForEachPaletteCharacter([&](char32_t c) {
       if (!IsAssignedSymbol(c)) return;
       ++assigned;
-      covered += FontLibrary::instance().resolve(c, state.range(0) != 0).source != GlyphSource::kMissing;
+      covered += InstalledFonts().resolve(c, state.range(0) != 0).source != GlyphSource::kMissing;
     });
   }
   state.counters["covered"] = covered;

@@ -7,6 +7,7 @@
 #include "export/FileNames.h"
 #include "export/IcnsWriter.h"
 #include "export/IcoWriter.h"
+#include "export/IconRequest.h"
 #include "export/PngWriter.h"
 #include "export/SvgWriter.h"
 #include "export/TransparencyKey.h"
@@ -27,11 +28,11 @@ constexpr std::array<int, 7> kIcnsSides = {16, 32, 64, 128, 256, 512, 1024};
 constexpr std::array<int, 8> kHicolorSides = {16, 24, 32, 48, 64, 128, 256, 512};
 
 // Draws one icon of `side` pixels as the set draws it.
-Bitmap32 DrawIcon(PreviewOptions look, std::optional<RenderMode> render, int side) {
+Bitmap32 DrawIcon(FontLibrary& fonts, PreviewOptions look, std::optional<RenderMode> render, int side) {
   look.render = KitRenderMode(render, side);
   std::vector<AlphaPlane> alpha;
   const int sides[] = {side};
-  const std::vector<Bitmap24> images = ComposeIcons(look, sides, &alpha);
+  const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
   return WithAlphaOrKey(images[0], alpha[0], kTransColor);
 }
 
@@ -76,32 +77,32 @@ std::string HeadLines() {
          "<link rel=\"manifest\" href=\"/site.webmanifest\">\n";
 }
 
-std::vector<KitFile> WebKit(const PreviewOptions& look, std::optional<RenderMode> render) {
+std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
   const std::string folder = KitFolderName(IconKit::kWeb, look.character) + "/";
   std::vector<KitFile> files;
   std::vector<Bitmap32> favicons;
-  for (int side : kFaviconSides) favicons.push_back(DrawIcon(look, render, side));
+  for (int side : kFaviconSides) favicons.push_back(DrawIcon(fonts, look, render, side));
   files.push_back({folder + "favicon.ico", EncodeMultiIco(favicons, PngDeflate::kRuns)});
-  files.push_back({folder + "favicon.svg", EncodeSvgIcon(look)});
+  files.push_back({folder + "favicon.svg", EncodeSvgIcon(fonts, look)});
 
   PreviewOptions touch = Opaque(look);
   touch.marginPercent = std::max(touch.marginPercent, kTouchIconMargin);
-  files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(touch, render, kTouchIconSide), PngDeflate::kRuns)});
+  files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(fonts, touch, render, kTouchIconSide), PngDeflate::kRuns)});
   for (int side : kManifestSides)
-    files.push_back({folder + "icon-" + std::to_string(side) + ".png", EncodePng(DrawIcon(look, render, side), PngDeflate::kRuns)});
+    files.push_back({folder + "icon-" + std::to_string(side) + ".png", EncodePng(DrawIcon(fonts, look, render, side), PngDeflate::kRuns)});
 
   PreviewOptions maskable = Opaque(look);
   maskable.center = true;
   maskable.marginPercent = std::max(maskable.marginPercent, kMaskableMargin);
   for (int side : kManifestSides)
     files.push_back(
-        {folder + "icon-maskable-" + std::to_string(side) + ".png", EncodePng(DrawIcon(maskable, render, side), PngDeflate::kRuns)});
+        {folder + "icon-maskable-" + std::to_string(side) + ".png", EncodePng(DrawIcon(fonts, maskable, render, side), PngDeflate::kRuns)});
   files.push_back({folder + "site.webmanifest", Text(Manifest(maskable.chosenBackground))});
   files.push_back({folder + "head.html", Text(HeadLines())});
   return files;
 }
 
-std::vector<KitFile> DesktopKit(const PreviewOptions& look, std::optional<RenderMode> render) {
+std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
   const std::string folder = KitFolderName(IconKit::kDesktop, look.character) + "/";
   const std::string stem = FileStem(look.character);
   // Each side is drawn once and shared by the files that hold it.
@@ -111,7 +112,7 @@ std::vector<KitFile> DesktopKit(const PreviewOptions& look, std::optional<Render
     for (int side : list)
       if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
   std::vector<Bitmap32> drawn;
-  for (int side : sides) drawn.push_back(DrawIcon(look, render, side));
+  for (int side : sides) drawn.push_back(DrawIcon(fonts, look, render, side));
   auto pick = [&](std::span<const int> wanted) {
     std::vector<Bitmap32> images;
     for (int side : wanted) images.push_back(drawn[std::size_t(std::find(sides.begin(), sides.end(), side) - sides.begin())]);
@@ -124,7 +125,7 @@ std::vector<KitFile> DesktopKit(const PreviewOptions& look, std::optional<Render
   const std::vector<Bitmap32> hicolor = pick(kHicolorSides);
   for (std::size_t i = 0; i < hicolor.size(); ++i)
     files.push_back({folder + "hicolor/" + Side(kHicolorSides[i]) + "/apps/" + stem + ".png", EncodePng(hicolor[i], PngDeflate::kRuns)});
-  files.push_back({folder + "hicolor/scalable/apps/" + stem + ".svg", EncodeSvgIcon(look)});
+  files.push_back({folder + "hicolor/scalable/apps/" + stem + ".svg", EncodeSvgIcon(fonts, look)});
   return files;
 }
 
@@ -147,8 +148,10 @@ RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
   return *chosen;
 }
 
-std::vector<KitFile> MakeIconKit(IconKit kit, const PreviewOptions& look, std::optional<RenderMode> render) {
-  return kit == IconKit::kWeb ? WebKit(look, render) : DesktopKit(look, render);
+std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char16_t character) {
+  PreviewOptions look = plan.look;
+  look.character = character;
+  return plan.kit == IconKit::kWeb ? WebKit(fonts, look, plan.render) : DesktopKit(fonts, look, plan.render);
 }
 
 }  // namespace tolvane

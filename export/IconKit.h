@@ -9,6 +9,9 @@
 
 namespace tolvane {
 
+class FontLibrary;
+struct IconPlan;
+
 // The sets of files a site or a desktop application wants for its icon.
 enum class IconKit { kWeb, kDesktop };
 
@@ -43,15 +46,16 @@ inline constexpr int kTouchIconMargin = 10;
 inline constexpr int kMaskableMargin = 23;
 inline constexpr double kMaskableSafeRadius = 0.4;
 
-// Every file of `kit` for `look` (its character, colours, transparency, bold,
-// centring, margin), `render` the mode asked for, if any: paths below the
-// output folder, in writing order.
+// Every file of the plan's set for `character`, drawn in `fonts` with the
+// plan's look (colours, transparency, shape, bold, centring, margin) and each
+// side in KitRenderMode(plan.render, side): paths below the output folder,
+// in writing order.
 //   web:     favicon.ico (16, 32, 48), favicon.svg, apple-touch-icon.png
 //            (180, opaque), icon-192.png, icon-512.png, icon-maskable-192.png,
 //            icon-maskable-512.png (opaque, centred), site.webmanifest,
 //            head.html;
 //   desktop: XXXX.ico (16 to 256), XXXX.icns (16 to 1024),
 //            hicolor/NxN/apps/XXXX.png (16 to 512), hicolor/scalable/apps/XXXX.svg.
-std::vector<KitFile> MakeIconKit(IconKit kit, const PreviewOptions& look, std::optional<RenderMode> render);
+std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char16_t character);
 
 }  // namespace tolvane

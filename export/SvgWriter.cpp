@@ -120,12 +120,12 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
   return Bytes(svg.begin(), svg.end());
 }
 
-Bytes EncodeSvgIcon(const PreviewOptions& look) {
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look) {
   const BackgroundShape shape = look.transparent ? BackgroundShape::kSquare : look.shape;
   const IconLayout layout{look.bold, look.center, ShapeMarginPercent(shape, look.marginPercent), kCanvasSide};
   const std::optional<TColor> background =
       look.transparent ? std::nullopt : std::optional<TColor>(look.chosenBackground);
-  return EncodeSvg(TraceGlyphPath(look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape);
+  return EncodeSvg(TraceGlyphPath(fonts, look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape);
 }
 
 }  // namespace tolvane

@@ -19,8 +19,8 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
 // placed as the largest smooth icon places it.
 inline constexpr int kSvgSide = kCanvasSide;
 
-// The SVG icon of `look`: its character, colours, transparency, bold,
+// The SVG icon of `look`, drawn in `fonts`: its character, colours, transparency, bold,
 // centring, margin and background shape. One file serves every size, since it scales.
-Bytes EncodeSvgIcon(const PreviewOptions& look);
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look);
 
 }  // namespace tolvane

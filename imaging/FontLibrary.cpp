@@ -1,71 +1,15 @@
 #include "imaging/FontLibrary.h"
 
 #include <cerrno>
-#include <map>
-#include <mutex>
 #include <set>
 
 #include FT_OUTLINE_H
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "imaging/Failure.h"
 #include "imaging/SyntheticBold.h"
 
 namespace tolvane {
 namespace {
-
-// Both spellings of the face name map to the metric-compatible stand-in that
-// Debian ships; without this fontconfig would answer its default sans face.
-constexpr const char* kAliasConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <match target="pattern">
-    <test name="family"><string>ＭＳ　ゴシック</string></test>
-    <edit name="family" mode="assign" binding="strong"><string>IPAGothic</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>ＭＳ ゴシック</string></test>
-    <edit name="family" mode="assign" binding="strong"><string>IPAGothic</string></edit>
-  </match>
-</fontconfig>
-)";
-
-// The glyph renderer's own fontconfig configuration: the font folders and
-// caches of the system's fonts.conf, and the face alias, but none of the
-// desktop's substitution rules. Those rank generic families for running text,
-// which the renderer never asks for (it names every family it wants), and
-// parsing them costs several times what drawing one icon set does. The
-// window's text keeps the full configuration.
-constexpr const char* kGlyphConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <dir>/usr/local/share/fonts</dir>
-  <dir prefix="xdg">fonts</dir>
-  <dir>~/.fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
-  <cachedir>~/.fontconfig</cachedir>
-</fontconfig>
-)";
-
-FcConfig* GlyphConfig() {
-  static FcConfig* const config = [] {
-    FcConfig* created = FcConfigCreate();
-    if (!created || !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kGlyphConfig), FcTrue) ||
-        !FcConfigParseAndLoadFromMemory(created, reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue) ||
-        !FcConfigBuildFonts(created)) {
-      if (created) FcConfigDestroy(created);
-      throw Failure(FailureKind::kFontSetup);
-    }
-    return created;
-  }();
-  return config;
-}
 
 // Faces are probed for ink at this size: big enough that any real glyph has a
 // non-empty outline, and the size the icons are drawn at anyway.
@@ -74,12 +18,12 @@ constexpr FT_UInt kProbePixelSize = 512;
 // From this weight on a face counts as a family's own bold.
 constexpr int kLeastBoldWeight = FC_WEIGHT_DEMIBOLD;
 
-FcPattern* FamilyRequest(std::string_view family, int weight) {
+FcPattern* FamilyRequest(FcConfig* config, std::string_view family, int weight) {
   FcPattern* request = FcPatternCreate();
   FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
   FcPatternAddInteger(request, FC_WEIGHT, weight);
   FcPatternAddBool(request, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(GlyphConfig(), request, FcMatchPattern);
+  FcConfigSubstitute(config, request, FcMatchPattern);
   FcDefaultSubstitute(request);
   return request;
 }
@@ -99,10 +43,10 @@ FontFile ToFontFile(FcPattern* pattern) {
 }
 
 // The installed face fontconfig matches for `family` at `weight`.
-FontFile MatchFont(std::string_view family, int weight) {
-  FcPattern* request = FamilyRequest(family, weight);
+FontFile MatchFont(FcConfig* config, std::string_view family, int weight) {
+  FcPattern* request = FamilyRequest(config, family, weight);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(GlyphConfig(), request, &result);
+  FcPattern* match = FcFontMatch(config, request, &result);
   FcPatternDestroy(request);
   return ToFontFile(match);
 }
@@ -129,23 +73,7 @@ int WeightOf(const FontFile& font) {
 
 }  // namespace
 
-// FreeType faces may not be shared between threads, so each thread that
-// draws glyphs has its own library; fontconfig's state is shared.
-FontLibrary& FontLibrary::instance() {
-  thread_local FontLibrary library;
-  return library;
-}
-
-void FontLibrary::registerFaceAlias() {
-  static std::once_flag registered;
-  std::call_once(registered, [] {
-    if (!FcInit()) throw Failure(FailureKind::kFontSetup);
-    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAliasConfig), FcTrue);
-  });
-}
-
-FontLibrary::FontLibrary() {
-  GlyphConfig();
+FontLibrary::FontLibrary(const FontSource& source) : source_(source) {
   if (FT_Init_FreeType(&library_) != 0) throw Failure(FailureKind::kFontSetup);
 }
 
@@ -158,7 +86,7 @@ FontLibrary::~FontLibrary() {
 FontLibrary::Family* FontLibrary::stackFamily(std::string_view requested) {
   if (auto it = stack_.find(requested); it != stack_.end()) return it->second.get();
   std::unique_ptr<Family> family;
-  FontFile regular = MatchFont(requested, FC_WEIGHT_REGULAR);
+  FontFile regular = MatchFont(source_.Config(), requested, FC_WEIGHT_REGULAR);
   // fontconfig answers every request with some face. A stack entry counts only
   // where its own family is installed, except the primary name, which is meant
   // to be substituted.
@@ -183,7 +111,7 @@ FT_Face FontLibrary::primaryFace() { return openFace(primaryFamily().regular); }
 const FontFile* FontLibrary::boldFace(Family& family) {
   if (family.boldMatched) return family.bold.get();
   family.boldMatched = true;
-  FontFile bold = MatchFont(family.name, FC_WEIGHT_BOLD);
+  FontFile bold = MatchFont(source_.Config(), family.name, FC_WEIGHT_BOLD);
   const bool ownBold = !bold.file.empty() && HasFamilyName(bold, family.name) &&
                        WeightOf(bold) >= kLeastBoldWeight &&
                        (bold.file != family.regular.file || bold.index != family.regular.index);
@@ -194,9 +122,9 @@ const FontFile* FontLibrary::boldFace(Family& family) {
 std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies() {
   if (fallbackBuilt_) return fallback_;
   fallbackBuilt_ = true;
-  FcPattern* request = FamilyRequest(kGlyphFaceName, FC_WEIGHT_REGULAR);
+  FcPattern* request = FamilyRequest(source_.Config(), kGlyphFaceName, FC_WEIGHT_REGULAR);
   FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(GlyphConfig(), request, FcFalse, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(source_.Config(), request, FcFalse, nullptr, &result);
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
     // The sorted patterns name the file and the characters already; preparing
     // each for rendering would cost milliseconds for the few ever used.
@@ -213,57 +141,13 @@ std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies
   return fallback_;
 }
 
-namespace {
-
-// Whether the system failed to give us the file (descriptors or memory ran
-// out, an I/O error) rather than the file being gone or unreadable for good.
-bool TransientOpenError(int error) {
-  return error != ENOENT && error != ENOTDIR && error != EACCES && error != ELOOP;
-}
-
-// A font file mapped into memory once for the whole process: every thread's
-// faces read the same pages, and the mapping lives until the process ends.
-// Mapping it ourselves tells a file that could not be mapped (no descriptor,
-// no address space) from one that is not a font: FreeType, failing to map
-// a file, goes on to guess at other forms of it and reports an unknown format.
-struct MappedFont {
-  const FT_Byte* base = nullptr;
-  FT_Long size = 0;
-};
-
-MappedFont MapFont(const std::string& file) {
-  static std::mutex mutex;
-  static std::map<std::string, MappedFont> mapped;
-  std::lock_guard lock(mutex);
-  if (auto it = mapped.find(file); it != mapped.end()) return it->second;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (TransientOpenError(errno)) throw Failure(FailureKind::kFontOpen, file, errno);
-    return mapped.emplace(file, MappedFont{}).first->second;  // gone or unreadable for good
-  }
-  struct stat status;
-  if (fstat(fd, &status) != 0 || status.st_size <= 0) {
-    const int error = errno;
-    close(fd);
-    if (status.st_size > 0) throw Failure(FailureKind::kFontOpen, file, error);
-    return mapped.emplace(file, MappedFont{}).first->second;
-  }
-  void* base = mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  const int error = errno;
-  close(fd);
-  if (base == MAP_FAILED) throw Failure(FailureKind::kFontOpen, file, error);
-  return mapped.emplace(file, MappedFont{static_cast<const FT_Byte*>(base), FT_Long(status.st_size)}).first->second;
-}
-
-}  // namespace
-
 FT_Face FontLibrary::openFace(const FontFile& font) {
   auto key = std::make_pair(font.file, font.index);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
   // A face that cannot be opened for want of descriptors or memory is an
   // error of this drawing: remembered as unusable, its characters would be
   // drawn in another face, a wrong icon reported as written.
-  const MappedFont file = MapFont(font.file);
+  const MappedFont file = source_.Map(font.file);
   FT_Face face = nullptr;
   if (file.base) {
     if (const FT_Error error = FT_New_Memory_Face(library_, file.base, file.size, font.index, &face); error != 0) {

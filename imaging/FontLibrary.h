@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "imaging/FontSource.h"
 #include "imaging/FontStack.h"
 
 namespace tolvane {
@@ -43,17 +44,17 @@ struct FontFile {
   FcCharSet* charset = nullptr;  // owned by `pattern`
 };
 
-// The faces glyphs are drawn with, for the thread that draws: the families of
+// The faces glyphs are drawn with, for one drawing thread: the families of
 // the font stack with their bold faces, fontconfig's fallback order for what
 // the stack lacks, the open faces, and each character's resolved glyph.
 // FreeType faces may not be shared between threads, so every drawing thread
-// has a library of its own; the fontconfig configuration they look faces up
-// in is shared. Matching families and opening large CJK faces take
-// milliseconds, so all of it is kept for the life of the thread.
+// makes a library of its own over the shared FontSource, which must outlive
+// it. Matching families and opening large CJK faces take milliseconds, so a
+// thread keeps its library for as long as it draws.
 class FontLibrary {
  public:
-  // The calling thread's library.
-  static FontLibrary& instance();
+  explicit FontLibrary(const FontSource& source);
+  ~FontLibrary();
 
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -66,12 +67,6 @@ class FontLibrary {
   // The primary face, whose em box every face's glyphs are placed by. Throws
   // when no installed font can be opened.
   FT_Face primaryFace();
-
-  // Registers the face alias in fontconfig's current configuration, the one
-  // Qt draws the window's text with; glyphs are looked up in a configuration
-  // of their own that carries the alias already. Safe to call more than once;
-  // the window calls it before Qt builds its font database.
-  static void registerFaceAlias();
 
  private:
   // A family of the stack or of fontconfig's fallback order: its regular face
@@ -90,9 +85,6 @@ class FontLibrary {
     Family* family = nullptr;
   };
 
-  FontLibrary();
-  ~FontLibrary();
-
   Family* stackFamily(std::string_view requested);
   Family& primaryFamily();
   const FontFile* boldFace(Family& family);
@@ -104,6 +96,7 @@ class FontLibrary {
   Resolution resolveRegularUncached(char32_t character);
   ResolvedGlyph resolveBold(char32_t character);
 
+  const FontSource& source_;
   FT_Library library_ = nullptr;
   // Stack families by the name the stack gives; null where none is installed.
   std::map<std::string, std::unique_ptr<Family>, std::less<>> stack_;

@@ -29,14 +29,14 @@ struct CanvasPlacement {
 void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags);
 
 // Loads the glyph unhinted at `pixelHeight` and places it on a canvas of
-// `side` pixels; the face's glyph slot holds the placed outline.
-CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight);
+// `side` pixels, its em box where the primary face of `fonts` has its own; the face's glyph slot holds the placed outline.
+CanvasPlacement PlaceOnCanvas(FontLibrary& fonts, const ResolvedGlyph& glyph, int side, int pixelHeight);
 
 // Hands `take` the glyph's outline placed in an icon of `size` pixels just as
 // DrawOutlineIcons places it for `mode` (26.6 pixels, y up, the icon's
 // bottom-left at the origin), while the face's glyph slot holds it. A blank
 // character has no outline: `take` is not called.
-void WithPlacedOutline(char16_t character, const IconLayout& layout, RenderMode mode, int size,
+void WithPlacedOutline(FontLibrary& fonts, char16_t character, const IconLayout& layout, RenderMode mode, int size,
                        const std::function<void(const FT_Outline&)>& take);
 
 }  // namespace tolvane

@@ -50,9 +50,9 @@ struct Tracer {
 
 }  // namespace
 
-GlyphPath TraceGlyphPath(char16_t character, const IconLayout& layout, int size) {
+GlyphPath TraceGlyphPath(FontLibrary& fonts, char16_t character, const IconLayout& layout, int size) {
   GlyphPath path;
-  WithPlacedOutline(character, layout, RenderMode::kSmooth, size, [&](const FT_Outline& outline) {
+  WithPlacedOutline(fonts, character, layout, RenderMode::kSmooth, size, [&](const FT_Outline& outline) {
     Tracer tracer{&path, size};
     const FT_Outline_Funcs steps{&Tracer::MoveTo, &Tracer::LineTo, &Tracer::ConicTo, &Tracer::CubicTo, 0, 0};
     if (FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &steps, &tracer) != 0)

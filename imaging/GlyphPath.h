@@ -5,6 +5,10 @@
 #include "imaging/OutlineIcons.h"
 
 namespace tolvane {
+class FontLibrary;
+}
+
+namespace tolvane {
 
 // A point in icon pixels, y down, as an image's rows run.
 struct PathPoint {
@@ -29,9 +33,9 @@ struct GlyphPath {
   bool evenOdd = false;
 };
 
-// The outline of `character` placed in an icon of `size` pixels exactly as
+// The outline of `character` in `fonts` placed in an icon of `size` pixels exactly as
 // the smooth icons of that size place it: cropped and centred or not, margin
 // and bold as `layout` says. Empty for a blank character.
-GlyphPath TraceGlyphPath(char16_t character, const IconLayout& layout, int size);
+GlyphPath TraceGlyphPath(FontLibrary& fonts, char16_t character, const IconLayout& layout, int size);
 
 }  // namespace tolvane

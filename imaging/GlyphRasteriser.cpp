@@ -56,10 +56,10 @@ void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int to
   placed.SetCoverage(x0, y0, x1 - x0, y1 - y0, std::move(coverage));
 }
 
-void DrawCharacter(PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
-  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, bold);
+void DrawCharacter(FontLibrary& fonts, PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
+  const ResolvedGlyph& glyph = fonts.resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
-  const CanvasPlacement placement = PlaceOnCanvas(glyph, placed.side(), pixelHeight);
+  const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, placed.side(), pixelHeight);
   FT_GlyphSlot slot = glyph.face->glyph;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
     throw Failure(FailureKind::kGlyphDraw);
@@ -85,8 +85,8 @@ double EmTopShare(FT_Face face) {
 // top. Each face's own ascender would put a face whose line is taller than
 // its em (Noto Sans Symbols, Noto Sans CJK JP, Noto Sans Math) low on the
 // canvas, and the move to fit would leave its glyphs on the bottom edge.
-int EmBoxBaseline(FT_Face face, int pixelHeight) {
-  FT_Face primary = FontLibrary::instance().primaryFace();
+int EmBoxBaseline(FontLibrary& fonts, FT_Face face, int pixelHeight) {
+  FT_Face primary = fonts.primaryFace();
   FT_Set_Pixel_Sizes(primary, 0, FT_UInt(pixelHeight));
   const int primaryBaseline = RoundedPixels(primary->size->metrics.ascender);
   if (face == primary) return primaryBaseline;
@@ -104,9 +104,9 @@ void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
   if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
 }
 
-CanvasPlacement PlaceOnCanvas(const ResolvedGlyph& glyph, int side, int pixelHeight) {
+CanvasPlacement PlaceOnCanvas(FontLibrary& fonts, const ResolvedGlyph& glyph, int side, int pixelHeight) {
   CanvasPlacement placement;
-  placement.baseline = EmBoxBaseline(glyph.face, pixelHeight);
+  placement.baseline = EmBoxBaseline(fonts, glyph.face, pixelHeight);
   FT_Face face = glyph.face;
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
   LoadOutline(glyph, FT_LOAD_NO_HINTING);
@@ -161,9 +161,9 @@ int GlyphPixelHeight(int side, bool bold) {
   return bold ? int(side * kBoldHeightFactor) : side;
 }
 
-PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold) {
+PlacedGlyph PlaceGlyph(FontLibrary& fonts, char16_t character, int side, TColor foreground, TColor background, bool bold) {
   PlacedGlyph placed(side, foreground, background);
-  DrawCharacter(placed, character, GlyphPixelHeight(side, bold), bold);
+  DrawCharacter(fonts, placed, character, GlyphPixelHeight(side, bold), bold);
   return placed;
 }
 

@@ -3,6 +3,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
+#include "imaging/FontLibrary.h"
 #include "imaging/GlyphBounds.h"
 #include "imaging/PlacedGlyph.h"
 
@@ -38,9 +39,9 @@ InkMove MoveInside(const InkExtent& ink, int side);
 // pixels. Bold is drawn a little smaller so that its heavier strokes still fit.
 int GlyphPixelHeight(int side, bool bold);
 
-// Draws `character` on a canvas of `side` pixels: its coverage and colours,
+// Draws `character` in `fonts` on a canvas of `side` pixels: its coverage and colours,
 // placed as its character cell puts it. A glyph whose ink would leave the
 // canvas is moved (and, when larger, scaled) just enough to keep it whole.
-PlacedGlyph PlaceGlyph(char16_t character, int side, TColor foreground, TColor background, bool bold);
+PlacedGlyph PlaceGlyph(FontLibrary& fonts, char16_t character, int side, TColor foreground, TColor background, bool bold);
 
 }  // namespace tolvane

@@ -182,27 +182,27 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
 
 }  // namespace
 
-void WithPlacedOutline(char16_t character, const IconLayout& layout, RenderMode mode, int size,
+void WithPlacedOutline(FontLibrary& fonts, char16_t character, const IconLayout& layout, RenderMode mode, int size,
                        const std::function<void(const FT_Outline&)>& take) {
-  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, layout.bold);
+  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
   if (glyph.source == GlyphSource::kBlank) return;
   const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
-  const CanvasPlacement placement = PlaceOnCanvas(glyph, layout.canvasSide, pixelHeight);
+  const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
   IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
   if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
   take(PlaceIconOutline(glyph, pen, layout.center, mode, size));
 }
 
-std::vector<Coverage> DrawOutlineIcons(char16_t character, const IconLayout& layout, RenderMode mode,
-                                       std::span<const int> sizes) {
+std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char16_t character, const IconLayout& layout,
+                                       RenderMode mode, std::span<const int> sizes) {
   std::vector<Coverage> icons;
-  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(character, layout.bold);
+  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
   if (glyph.source == GlyphSource::kBlank) {
     for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
     return icons;
   }
   const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
-  const CanvasPlacement placement = PlaceOnCanvas(glyph, layout.canvasSide, pixelHeight);
+  const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
   for (int size : sizes) {
     IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
     if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);

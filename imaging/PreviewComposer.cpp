@@ -79,11 +79,11 @@ Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions&
   return image;
 }
 
-std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::span<const int> sizes,
+std::vector<Bitmap24> ComposeFromOutline(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                          std::vector<AlphaPlane>* alpha) {
   const TColor background = ResolveBackground(options);
   const IconLayout layout{options.bold, options.center, options.marginPercent, kCanvasSide};
-  const std::vector<Coverage> coverage = DrawOutlineIcons(options.character, layout, options.render, sizes);
+  const std::vector<Coverage> coverage = DrawOutlineIcons(fonts, options.character, layout, options.render, sizes);
   std::vector<Bitmap24> images;
   if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   for (std::size_t i = 0; i < sizes.size(); ++i)
@@ -93,12 +93,12 @@ std::vector<Bitmap24> ComposeFromOutline(const PreviewOptions& options, std::spa
 
 // The square icons, cut to the shape: the alpha is the shape's coverage (antialiased when smooth) and
 // the pixels it leaves out are the key.
-std::vector<Bitmap24> ComposeInShape(const PreviewOptions& options, std::span<const int> sizes,
+std::vector<Bitmap24> ComposeInShape(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                      std::vector<AlphaPlane>* alpha) {
   PreviewOptions square = options;
   square.shape = BackgroundShape::kSquare;
   square.marginPercent = ShapeMarginPercent(options.shape, options.marginPercent);
-  std::vector<Bitmap24> images = ComposeIcons(square, sizes);
+  std::vector<Bitmap24> images = ComposeIcons(fonts, square, sizes);
   if (alpha) alpha->clear();
   for (std::size_t i = 0; i < images.size(); ++i) {
     AlphaPlane coverage = ShapeCoverage(options.shape, sizes[i], options.render == RenderMode::kSmooth);
@@ -130,13 +130,13 @@ int PaddedSide(int content, int marginPercent) {
   return int((std::int64_t(content) * kPercent + share - 1) / share);
 }
 
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+std::vector<Bitmap24> ComposeIcons(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                    std::vector<AlphaPlane>* alpha) {
-  if (options.shape != BackgroundShape::kSquare && !options.transparent) return ComposeInShape(options, sizes, alpha);
-  if (options.render != RenderMode::kSample) return ComposeFromOutline(options, sizes, alpha);
+  if (options.shape != BackgroundShape::kSquare && !options.transparent) return ComposeInShape(fonts, options, sizes, alpha);
+  if (options.render != RenderMode::kSample) return ComposeFromOutline(fonts, options, sizes, alpha);
   if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);
-  const PlacedGlyph glyph = PlaceGlyph(options.character, kCanvasSide, options.glyphColor, background, options.bold);
+  const PlacedGlyph glyph = PlaceGlyph(fonts, options.character, kCanvasSide, options.glyphColor, background, options.bold);
   const SourceSquare source = SquareFor(glyph, options.center, options.marginPercent);
   std::vector<Bitmap24> images;
   for (int size : sizes) {
@@ -146,10 +146,10 @@ std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<cons
   return images;
 }
 
-Preview ComposePreview(const PreviewOptions& options) {
+Preview ComposePreview(FontLibrary& fonts, const PreviewOptions& options) {
   Preview preview;
   std::vector<AlphaPlane> alpha;
-  std::vector<Bitmap24> images = ComposeIcons(options, kPreviewSizes, &alpha);
+  std::vector<Bitmap24> images = ComposeIcons(fonts, options, kPreviewSizes, &alpha);
   for (std::size_t i = 0; i < kPreviewSizes.size(); ++i) {
     preview.images[i] = std::move(images[i]);
     preview.alpha[i] = std::move(alpha[i]);

@@ -11,6 +11,8 @@
 
 namespace tolvane {
 
+class FontLibrary;
+
 // The sides of the three previews, which are also the three icon files.
 inline constexpr std::array<int, 3> kPreviewSizes = {48, 32, 16};
 
@@ -62,7 +64,7 @@ CenteredSquare CenterInk(const GlyphBounds& ink);
 // `marginPercent` of the result's side around it; `content` for no margin.
 int PaddedSide(int content, int marginPercent);
 
-// The icons for `options` at each of `sizes`. Sampled: the same pixels as
+// The icons for `options` at each of `sizes`, drawn in `fonts`. Sampled: the same pixels as
 // painting the glyph on the whole canvas and point-sampling that (the tests
 // keep that literal pipeline as their reference), worked out from the
 // glyph's coverage without painting a canvas. Crisp and smooth:
@@ -72,9 +74,9 @@ int PaddedSide(int content, int marginPercent);
 // for (empty planes for every other icon). A background shape other than the
 // square draws the icon with the ink inside the shape (ShapeMarginPercent)
 // and gives the shape's coverage as alpha; outside it the pixels are the key.
-std::vector<Bitmap24> ComposeIcons(const PreviewOptions& options, std::span<const int> sizes,
+std::vector<Bitmap24> ComposeIcons(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                    std::vector<AlphaPlane>* alpha = nullptr);
 
-Preview ComposePreview(const PreviewOptions& options);
+Preview ComposePreview(FontLibrary& fonts, const PreviewOptions& options);
 
 }  // namespace tolvane

@@ -22,7 +22,7 @@ gtest_discover_tests(palette_wide_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCO
 
 # Qt's image readers as one more independent decoder.
 add_executable(qt_readers_tests ${CMAKE_CURRENT_LIST_DIR}/core/QtReadersTest.cpp ${CMAKE_CURRENT_LIST_DIR}/support/QtGuiTestMain.cpp)
-target_link_libraries(qt_readers_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+target_link_libraries(qt_readers_tests PRIVATE tolvane_export tolvane_reference Qt6::Gui GTest::gtest)
 gtest_discover_tests(qt_readers_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)
 
 # The outline render modes and bold over the whole palette: a minute or two.
@@ -33,12 +33,12 @@ gtest_discover_tests(render_modes_palette_tests TEST_PREFIX core. NO_PRETTY_VALU
 
 # SVG icons drawn by librsvg against the smooth icons, a few placements.
 add_executable(svg_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgTest.cpp ${CMAKE_CURRENT_LIST_DIR}/support/QtGuiTestMain.cpp)
-target_link_libraries(svg_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+target_link_libraries(svg_tests PRIVATE tolvane_export tolvane_reference Qt6::Gui GTest::gtest)
 gtest_discover_tests(svg_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60)
 
 # Every assigned character's SVG icon against its smooth icon: a few minutes.
 add_executable(svg_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/SvgPaletteTest.cpp ${CMAKE_CURRENT_LIST_DIR}/support/QtGuiTestMain.cpp)
-target_link_libraries(svg_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
+target_link_libraries(svg_palette_tests PRIVATE tolvane_export tolvane_reference Qt6::Gui GTest::gtest)
 gtest_discover_tests(svg_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)
 

@@ -20,9 +20,9 @@ constexpr int kGlyphPixels = 96;
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The family the icons draw `codePoint` in, or "なし" when no face has it.
-QString IconFamily(char32_t codePoint) {
+QString IconFamily(FontLibrary& fonts, char32_t codePoint) {
   try {
-    const ResolvedGlyph& glyph = FontLibrary::instance().resolve(codePoint, false);
+    const ResolvedGlyph& glyph = fonts.resolve(codePoint, false);
     if (glyph.source == GlyphSource::kMissing) return "なし（欠字の四角形で描かれます）";
     return QString::fromUtf8(glyph.family.data(), qsizetype(glyph.family.size()));
   } catch (const std::exception&) {
@@ -32,7 +32,8 @@ QString IconFamily(char32_t codePoint) {
 
 }  // namespace
 
-SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& index, QWidget* parent)
+SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& index, FontLibrary& fonts,
+                                         QWidget* parent)
     : QDialog(parent) {
   const SymbolFacts facts = FactsOf(codePoint, index);
   setObjectName("SymbolDetails");
@@ -58,7 +59,7 @@ SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& 
   AddRow(grid, "UTF-16", Text(facts.utf16));
   AddRow(grid, "HTML 実体参照", Text(facts.htmlEntity));
   AddRow(grid, "分解", Text(facts.decomposition));
-  AddRow(grid, "アイコンのフォント", IconFamily(codePoint));
+  AddRow(grid, "アイコンのフォント", IconFamily(fonts, codePoint));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText("閉じる");

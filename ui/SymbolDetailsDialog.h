@@ -5,6 +5,7 @@ class QGridLayout;
 
 namespace tolvane {
 
+class FontLibrary;
 class SymbolIndex;
 
 // "文字の情報": one character large, with its code point, names, block,
@@ -16,7 +17,7 @@ class SymbolDetailsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& index, QWidget* parent);
+  SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& index, FontLibrary& fonts, QWidget* parent);
 
  private:
   void AddRow(QGridLayout* grid, const QString& label, const QString& value);

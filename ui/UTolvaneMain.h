@@ -8,15 +8,11 @@
 
 #include "export/OutputFolder.h"
 #include "imaging/Color.h"
-#include "export/IconKit.h"
-#include "imaging/RenderMode.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QTemporaryDir;
 class QPlainTextEdit;
 class QPushButton;
 class TCategoryButtons;
@@ -24,9 +20,7 @@ class TColorBox;
 class TImage;
 class TRadioGroup;
 namespace tolvane {
-class ConfigFile;
-class KeptSymbols;
-class SymbolSearchBox;
+class FormExtras;
 }
 
 // The screen density the form's positions and sizes are given for.
@@ -46,40 +40,20 @@ class TForm1 : public QWidget {
   int Scale() const { return MyScale; }
 
  private:
+  // The features beyond the form reach its controls as they stand.
+  friend class tolvane::FormExtras;
+
   // The controls with their places, texts and bindings (UTolvaneMainForm.cpp).
   void BuildForm();
   void ScaleForm(int dotsPerInch);
-  void SetFonts(double factor);
-  void NameByLabels();
-  // Finding, copying and dragging a symbol (UTolvaneMainSymbolTools.cpp).
-  void BuildSymbolTools();
-  QMenu* SymbolMenu(char32_t character, TImage* preview);
-  void AddRenderChoices(QMenu* menu);
-  void AddShapeChoices(QMenu* menu);
-  // Writing the icon sets and the SVG file, offered in the create button's context menu.
-  void BuildCreateMenu();
-  QMenu* CreateMenu();
-  tolvane::PreviewOptions LookOfControls() const;
-  void WriteSet(std::optional<tolvane::IconKit> kit);
-  void AddFavouriteAction(QMenu* menu, char32_t character);
-  void AddPreviewImageActions(QMenu* menu, char32_t character);
-  void CopyToClipboard(class QMimeData* data, char32_t character);
-  void OpenContextMenuOfFocus();
-  void ShowSymbolDetails(char32_t character);
-  void DragPreview(TImage* preview);
   void BindHandlers();
-  void SetTabOrder();
 
   void FormCreate(int dotsPerInch);
   void FormDestroy();
   void BuildSymbolPalette();
-  void SizePreviews();
   void UpdatePreview();
 
-  void ChooseRenderMode(tolvane::RenderMode mode);
-  void ChooseShape(tolvane::BackgroundShape shape);
   void SymbolItemClick();
-  void SymbolSelectionChanged();
   void cl_foreChange();
   void cl_backChange();
   void cb_backClick();
@@ -92,8 +66,6 @@ class TForm1 : public QWidget {
   // Runs a handler; an error it raises is shown in an error box and the rest
   // of that handler is skipped, while what it did before stays.
   void Guarded(const std::function<void()>& body);
-  void ShowError(const QString& message);
-  void FixSavePath();
 
   TCategoryButtons* CategoryButtons1 = nullptr;
   QFrame* Panel1 = nullptr;
@@ -124,13 +96,7 @@ class TForm1 : public QWidget {
   QLabel* Label9 = nullptr;
   QLabel* Label8 = nullptr;
   QPlainTextEdit* M_Status = nullptr;
-  tolvane::SymbolSearchBox* SymbolSearch = nullptr;
-  std::unique_ptr<QTemporaryDir> DragFolder;  // PNG files of dragged previews
-  std::unique_ptr<tolvane::ConfigFile> Config;  // favourites and recent symbols
-  std::unique_ptr<tolvane::KeptSymbols> Kept;
-
-  tolvane::RenderMode RenderChoice = tolvane::kDefaultRenderMode;  // from the settings file, not a control
-  tolvane::BackgroundShape ShapeChoice = tolvane::BackgroundShape::kSquare;  // likewise
+  std::unique_ptr<tolvane::FormExtras> Extras;  // what the window offers beyond the form
   int MyScale = 1;
   tolvane::TColor TransColor = 0;
   std::string SavePath;  // bytes, as the file system names it

@@ -12,6 +12,7 @@
 
 #include "export/FileFormat.h"
 #include "imaging/FontStack.h"
+#include "ui/FormExtras.h"
 #include "ui/PanelAccessible.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -64,6 +65,30 @@ void SetFontOfEveryControl(QWidget& form, const QFont& font, const QList<QWidget
                                  [&](QWidget* w) { return w == control || w->isAncestorOf(control); });
     if (!own) control->setFont(font);
   }
+}
+
+// Every control takes the window's font but the two notices, which have a
+// smaller one of their own, and the palette, whose font the palette build sets.
+void SetFonts(QWidget& form, double factor, QWidget* palette, std::initializer_list<QLabel*> notices, QWidget* panel) {
+  form.setFont(WindowFont(qRound(kWindowFontPixels * factor)));
+  QList<QWidget*> ownFonts = {palette};
+  for (QLabel* notice : notices) ownFonts << notice;
+  SetFontOfEveryControl(form, form.font(), ownFonts);
+  for (QLabel* notice : notices) notice->setFont(WindowFont(qRound(kNoticeFontPixels * factor)));
+  for (QLabel* label : panel->findChildren<QLabel*>()) label->adjustSize();  // labels size to their text
+}
+
+// Screen readers name each field by the label beside it; the colour boxes
+// and the path field also report the label as the one that labels them.
+void NameByLabels(std::initializer_list<std::pair<QLabel*, QWidget*>> named) {
+  for (const auto& [label, field] : named) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+  }
+}
+
+void SetTabOrder(QWidget& form, std::initializer_list<QWidget*> order) {
+  for (auto it = order.begin(); it + 1 < order.end(); ++it) form.setTabOrder(*it, *(it + 1));
 }
 
 QRect Scaled(const QRect& rect, double factor) {
@@ -146,11 +171,15 @@ void TForm1::BuildForm() {
   M_Status->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   M_Status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  BuildSymbolTools();
-  BuildCreateMenu();
-  SetFonts(1.0);
-  NameByLabels();
-  SetTabOrder();
+  Extras = std::make_unique<tolvane::FormExtras>(*this);
+  SetFonts(*this, 1.0, CategoryButtons1, {Label7, Label9}, Panel1);
+  NameByLabels({{Label1, cl_fore}, {Label2, cl_back}, {Label3, E_SavePath}, {Label4, im48}, {Label5, im32},
+                {Label6, im16}, {Label8, M_Status}});
+  SetTabOrder(*this, {CategoryButtons1, B_OpenPath, RG_FileType, cl_fore, cl_back, cb_back, E_SavePath, B_CreateIcon,
+                      cb_center, M_Status, cb_bold});
+  // Read-only text still takes the focus, so its text can be selected.
+  E_SavePath->setFocusPolicy(Qt::StrongFocus);
+  M_Status->setTabChangesFocus(true);
   BindHandlers();
 }
 
@@ -161,7 +190,7 @@ void TForm1::BuildForm() {
 void TForm1::ScaleForm(int dotsPerInch) {
   const double factor = std::max(1.0, dotsPerInch / double(kDesignDotsPerInch));
   if (factor == 1.0) return;
-  SetFonts(factor);
+  SetFonts(*this, factor, CategoryButtons1, {Label7, Label9}, Panel1);
   CategoryButtons1->setFixedWidth(qRound(kPaletteWidth * factor));
   for (QWidget* control : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     control->setGeometry(Scaled(control->geometry(), factor));
@@ -170,42 +199,14 @@ void TForm1::ScaleForm(int dotsPerInch) {
   resize(Scaled(QRect(QPoint(), size()), factor).size());
 }
 
-// Every control takes the window's font but the two notices, which have a
-// smaller one of their own, and the palette, whose font the palette build sets.
-void TForm1::SetFonts(double factor) {
-  setFont(WindowFont(qRound(kWindowFontPixels * factor)));
-  SetFontOfEveryControl(*this, font(), {CategoryButtons1, Label7, Label9});
-  for (QLabel* notice : {Label7, Label9}) notice->setFont(WindowFont(qRound(kNoticeFontPixels * factor)));
-  for (QLabel* label : Panel1->findChildren<QLabel*>()) label->adjustSize();  // labels size to their text
-}
-
-// Screen readers name each field by the label beside it; the colour boxes
-// and the path field also report the label as the one that labels them.
-void TForm1::NameByLabels() {
-  const std::pair<QLabel*, QWidget*> named[] = {{Label1, cl_fore}, {Label2, cl_back}, {Label3, E_SavePath},
-                                                {Label4, im48},    {Label5, im32},    {Label6, im16},
-                                                {Label8, M_Status}};
-  for (const auto& [label, field] : named) {
-    label->setBuddy(field);
-    field->setAccessibleName(label->text());
-  }
-}
-
-void TForm1::SetTabOrder() {
-  QWidget* const order[] = {CategoryButtons1, B_OpenPath,   RG_FileType, cl_fore,  cl_back, cb_back,
-                            E_SavePath,       B_CreateIcon, cb_center,   M_Status, cb_bold};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-  // Read-only text still takes the focus, so its text can be selected.
-  E_SavePath->setFocusPolicy(Qt::StrongFocus);
-  M_Status->setTabChangesFocus(true);
-}
-
 void TForm1::BindHandlers() {
   auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
     connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   };
   bind(CategoryButtons1, &TCategoryButtons::ItemClicked, &TForm1::SymbolItemClick);
-  bind(CategoryButtons1, &TCategoryButtons::SelectedItemChanged, &TForm1::SymbolSelectionChanged);
+  // Keys and presses that move the selection change the character the files
+  // are named after; redrawing then keeps the previews showing that same one.
+  bind(CategoryButtons1, &TCategoryButtons::SelectedItemChanged, &TForm1::UpdatePreview);
   bind(cl_fore, &TColorBox::OnChange, &TForm1::cl_foreChange);
   bind(cl_back, &TColorBox::OnChange, &TForm1::cl_backChange);
   bind(cb_back, &QCheckBox::clicked, &TForm1::cb_backClick);

@@ -7,28 +7,29 @@
 namespace tolvane {
 namespace {
 
-struct FailureEntry {
-  FailureKind kind;
-  const char* text;  // %1 the path, %2 the other folder, %3 the system's reason
-};
-
-constexpr FailureEntry kFailureTexts[] = {
-    {FailureKind::kFontSetup, "フォントの設定を読み込めません。"},
-    {FailureKind::kNoFont, "アイコンを描けるフォントがインストールされていません。"},
-    {FailureKind::kFontOpen, "フォント %1 を開けません。%3"},
-    {FailureKind::kGlyphLoad, "文字を描けません。フォントのグリフを読み込めません。"},
-    {FailureKind::kGlyphDraw, "文字を描けません。フォントのグリフを描画できません。"},
-    {FailureKind::kCompression, "画像を圧縮できません。"},
-    {FailureKind::kNoHome, "ホームフォルダが分からないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeMissing, "ホームフォルダ %1 がないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeRelative, "ホームフォルダ %1 が絶対パスではないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeNotFolder, "ホームフォルダ %1 がフォルダではないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeUnusable, "ホームフォルダ %1 を使えません。%3"},
-    {FailureKind::kNoCurrentFolder, "現在のフォルダが分からないため、フォルダ %1 の場所を決められません。"},
-    {FailureKind::kAnchorMissing, "フォルダ %2 がないため、フォルダ %1 を作成できません。"},
-    {FailureKind::kCreateFolder, "フォルダ %1 を作成できません。%3"},
-    {FailureKind::kWriteFile, "ファイル %1 を作成できません。%3"},
-};
+// The text of each failure kind: %1 the path, %2 the other folder, %3 the
+// system's reason. A switch with no default, so that a new kind without a
+// text does not compile (-Werror=switch).
+const char* FailureTemplate(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kFontSetup: return "フォントの設定を読み込めません。";
+    case FailureKind::kNoFont: return "アイコンを描けるフォントがインストールされていません。";
+    case FailureKind::kFontOpen: return "フォント %1 を開けません。%3";
+    case FailureKind::kGlyphLoad: return "文字を描けません。フォントのグリフを読み込めません。";
+    case FailureKind::kGlyphDraw: return "文字を描けません。フォントのグリフを描画できません。";
+    case FailureKind::kCompression: return "画像を圧縮できません。";
+    case FailureKind::kNoHome: return "ホームフォルダが分からないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeMissing: return "ホームフォルダ %1 がないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeRelative: return "ホームフォルダ %1 が絶対パスではないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeNotFolder: return "ホームフォルダ %1 がフォルダではないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeUnusable: return "ホームフォルダ %1 を使えません。%3";
+    case FailureKind::kNoCurrentFolder: return "現在のフォルダが分からないため、フォルダ %1 の場所を決められません。";
+    case FailureKind::kAnchorMissing: return "フォルダ %2 がないため、フォルダ %1 を作成できません。";
+    case FailureKind::kCreateFolder: return "フォルダ %1 を作成できません。%3";
+    case FailureKind::kWriteFile: return "ファイル %1 を作成できません。%3";
+  }
+  return "";  // not reached: every kind has its case
+}
 
 // Paths are bytes: shown as the file system's encoding decodes them.
 QString PathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
@@ -49,15 +50,25 @@ QString Fill(const QString& text, const QString (&fields)[3]) {
   return result;
 }
 
+// Control characters as \xHH, so that a value read from a file cannot
+// drive the terminal it is reported on.
+QString Escaped(const std::string& text) {
+  QString escaped;
+  for (const QChar c : QString::fromUtf8(text)) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+      escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 QString FailureText(const Failure& failure) {
-  for (const FailureEntry& entry : kFailureTexts) {
-    if (entry.kind != failure.kind()) continue;
-    const QString reason = failure.error() ? QString::fromLocal8Bit(std::strerror(failure.error())) : QString();
-    return Fill(QString::fromUtf8(entry.text), {PathText(failure.path()), PathText(failure.other()), reason});
-  }
-  return QString::fromUtf8(failure.what());
+  const QString reason = failure.error() ? QString::fromLocal8Bit(std::strerror(failure.error())) : QString();
+  return Fill(QString::fromUtf8(FailureTemplate(failure.kind())),
+              {PathText(failure.path()), PathText(failure.other()), reason});
 }
 
 QString UnexpectedErrorText(const char* what) { return QString::fromLocal8Bit(what); }
@@ -75,6 +86,33 @@ QString ShapeChoiceText(BackgroundShape shape) {
     case BackgroundShape::kSquare: break;
   }
   return QStringLiteral("背景の形: 正方形");
+}
+
+QString RenderChoiceText(RenderMode mode) {
+  switch (mode) {
+    case RenderMode::kSample: return QStringLiteral("描画: 標準 (512 ピクセルから縮小)");
+    case RenderMode::kCrisp: return QStringLiteral("描画: くっきり (各サイズでヒンティング、2 色)");
+    case RenderMode::kSmooth: return QStringLiteral("描画: なめらか (各サイズでアンチエイリアス)");
+  }
+  return {};
+}
+
+QString CopyCharacterText() { return QStringLiteral("文字をコピー"); }
+QString CopyCodeText(const QString& code) { return Fill(QStringLiteral("%1 をコピー"), {code, {}, {}}); }
+QString SymbolDetailsText() { return QStringLiteral("文字の情報"); }
+QString CopyImageText() { return QStringLiteral("画像をコピー"); }
+QString CopySizedImageText(int side) {
+  return Fill(QStringLiteral("%1×%1 の画像をコピー"), {QString::number(side), {}, {}});
+}
+QString FavouriteActionText(bool favourite) {
+  return favourite ? QStringLiteral("お気に入りから削除") : QStringLiteral("お気に入りに追加");
+}
+
+QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
+                             const char* choices, const std::string& fallback) {
+  return Fill(QStringLiteral("%1: %2 names no %3"),
+              {PathText(file), QString::fromUtf8(key) + "=" + Escaped(value), QString::fromUtf8(what)}) +
+         QStringLiteral(" (%1); using %2").arg(QString::fromUtf8(choices), QString::fromStdString(fallback));
 }
 
 QString FolderMissingText(const std::string& path) {

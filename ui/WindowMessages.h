@@ -5,6 +5,7 @@
 
 #include "imaging/BackgroundShape.h"
 #include "imaging/Failure.h"
+#include "imaging/RenderMode.h"
 
 namespace tolvane {
 
@@ -27,6 +28,22 @@ QString SvgActionText();
 
 // The previews' context menu: the background's shape.
 QString ShapeChoiceText(BackgroundShape shape);
+
+// The previews' and the create button's context menus: the render mode.
+QString RenderChoiceText(RenderMode mode);
+
+// The palette buttons' and the previews' context menus.
+QString CopyCharacterText();
+QString CopyCodeText(const QString& code);  // "U+2603 をコピー"
+QString SymbolDetailsText();
+QString CopyImageText();
+QString CopySizedImageText(int side);
+QString FavouriteActionText(bool favourite);  // to remove it when it is one
+
+// A kept choice in the settings file `file` that names no value of its kind,
+// for standard error; control characters in `value` escaped.
+QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
+                             const char* choices, const std::string& fallback);
 
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);

@@ -1,11 +1,10 @@
 target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageConversion.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RenderModeSetting.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShapeSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormExtras.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainForm.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMainSymbolTools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolGoTo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CaptionFontWarmer.cpp

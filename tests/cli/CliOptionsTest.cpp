@@ -23,29 +23,29 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
   const ParseCase cases[] = {
       {{"23F0"},
        [](const CliOptions& o) {
-         return o.format == FileFormat::kPng && o.render == RenderMode::kSample && o.glyphColor == 0x000000 && o.background == 0xFFFFFF &&
-                !o.transparent && o.center && !o.bold && o.sizes == std::vector<int>{48, 32, 16} &&
-                !o.multiIco && o.marginPercent == 0 && !o.outputFolder && !o.quiet &&
+         return o.plan.format == FileFormat::kPng && !o.request.render && o.plan.look.render == RenderMode::kSample && o.plan.look.glyphColor == 0x000000 && o.plan.look.chosenBackground == 0xFFFFFF &&
+                !o.plan.look.transparent && o.plan.look.center && !o.plan.look.bold && o.plan.sizes == std::vector<int>{48, 32, 16} &&
+                !o.plan.multiIco && o.plan.look.marginPercent == 0 && !o.outputFolder && !o.quiet &&
                 o.characters == std::vector<char16_t>{0x23F0};
        },
        "defaults"},
-      {{"--format=ico", "23F0"}, [](const CliOptions& o) { return o.format == FileFormat::kIcon; }, "--format="},
-      {{"-f", "bmp", "23F0"}, [](const CliOptions& o) { return o.format == FileFormat::kBitmap; }, "-f"},
+      {{"--format=ico", "23F0"}, [](const CliOptions& o) { return o.plan.format == FileFormat::kIcon; }, "--format="},
+      {{"-f", "bmp", "23F0"}, [](const CliOptions& o) { return o.plan.format == FileFormat::kBitmap; }, "-f"},
       {{"--fore", "#C81E64", "--back=00ff00", "23F0"},
-       [](const CliOptions& o) { return o.glyphColor == MakeColor(0xC8, 0x1E, 0x64) && o.background == 0x00FF00; },
+       [](const CliOptions& o) { return o.plan.look.glyphColor == MakeColor(0xC8, 0x1E, 0x64) && o.plan.look.chosenBackground == 0x00FF00; },
        "colours"},
       {{"-tb", "--no-center", "23F0"},
-       [](const CliOptions& o) { return o.transparent && o.bold && !o.center; }, "bundled short flags"},
+       [](const CliOptions& o) { return o.plan.look.transparent && o.plan.look.bold && !o.plan.look.center; }, "bundled short flags"},
       {{"--sizes=256,16,16,24", "23F0"},
-       [](const CliOptions& o) { return o.sizes == std::vector<int>{256, 16, 24}; }, "sizes keep order, once each"},
+       [](const CliOptions& o) { return o.plan.sizes == std::vector<int>{256, 16, 24}; }, "sizes keep order, once each"},
       {{"--multi-ico", "23F0"},
-       [](const CliOptions& o) { return o.multiIco && o.format == FileFormat::kIcon; }, "multi-ico is ico"},
-      {{"--multi-ico", "--format=ico", "23F0"}, [](const CliOptions& o) { return o.multiIco; }, "multi-ico, ico"},
+       [](const CliOptions& o) { return o.plan.multiIco && o.plan.format == FileFormat::kIcon; }, "multi-ico is ico"},
+      {{"--multi-ico", "--format=ico", "23F0"}, [](const CliOptions& o) { return o.plan.multiIco; }, "multi-ico, ico"},
       {{"--margin", "40", "-o", "out dir", "-q", "23F0"},
-       [](const CliOptions& o) { return o.marginPercent == 40 && o.outputFolder == "out dir" && o.quiet; },
+       [](const CliOptions& o) { return o.plan.look.marginPercent == 40 && o.outputFolder == "out dir" && o.quiet; },
        "margin, out, quiet"},
-      {{"--render=smooth", "23F0"}, [](const CliOptions& o) { return o.render == RenderMode::kSmooth; }, "render"},
-      {{"--render", "crisp", "23F0"}, [](const CliOptions& o) { return o.render == RenderMode::kCrisp; },
+      {{"--render=smooth", "23F0"}, [](const CliOptions& o) { return o.plan.look.render == RenderMode::kSmooth; }, "render"},
+      {{"--render", "crisp", "23F0"}, [](const CliOptions& o) { return o.plan.look.render == RenderMode::kCrisp; },
        "render, separate value"},
       {{"2603", "2600-2604", "2603"},
        [](const CliOptions& o) { return o.characters == std::vector<char16_t>{0x2603, 0x2600, 0x2601, 0x2602, 0x2604}; },

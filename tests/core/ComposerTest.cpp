@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFonts.h"
 #include "imaging/PreviewComposer.h"
 #include "tests/support/ReferenceRendering.h"
 
@@ -98,7 +99,7 @@ TEST(ComposePreview, TransparentBackgroundIsExactlyTheKeyAndTheGlyphIsNot) {
   PreviewOptions options;
   options.character = 0x25CF;  // ● : its corners are background
   options.transparent = true;
-  const Preview preview = ComposePreview(options);
+  const Preview preview = ComposePreview(InstalledFonts(), options);
   for (const Bitmap24& image : preview.images) {
     EXPECT_EQ(image.pixel(0, 0), kTransColor);
     EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), kTransColor);
@@ -109,13 +110,13 @@ TEST(ComposePreview, TransparentBackgroundIsExactlyTheKeyAndTheGlyphIsNot) {
   }
   options.chosenBackground = kTransColor;
   options.transparent = false;
-  EXPECT_EQ(ComposePreview(options).images[0].pixel(0, 0), 0xFEFDFB);
+  EXPECT_EQ(ComposePreview(InstalledFonts(), options).images[0].pixel(0, 0), 0xFEFDFB);
 }
 
 TEST(ComposePreview, CentredInkTouchesTwoOppositeEdges) {
   PreviewOptions options;
   options.character = 0x2192;  // → : wide and flat, so centring pads top and bottom
-  const Preview preview = ComposePreview(options);
+  const Preview preview = ComposePreview(InstalledFonts(), options);
   const Bitmap24& image = preview.images[0];
   auto columnHasInk = [&](int x) {
     for (int y = 0; y < 48; ++y)
@@ -137,9 +138,9 @@ TEST(ComposePreview, NoInkGivesTheSameUniformImageCentredOrNot) {
   PreviewOptions options;
   options.character = 0x2800;
   options.chosenBackground = 0x336699;
-  const Preview centred = ComposePreview(options);
+  const Preview centred = ComposePreview(InstalledFonts(), options);
   options.center = false;
-  const Preview whole = ComposePreview(options);
+  const Preview whole = ComposePreview(InstalledFonts(), options);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(centred.images[i], whole.images[i]);
     Bitmap24 uniform(centred.images[i].width(), centred.images[i].height());
@@ -152,7 +153,7 @@ TEST(ComposePreview, GlyphColourEqualToTheKeyIsKept) {
   PreviewOptions options;
   options.character = 0x2588;
   options.glyphColor = kTransColor;
-  EXPECT_EQ(ComposePreview(options).images[2].pixel(8, 8), kTransColor);
+  EXPECT_EQ(ComposePreview(InstalledFonts(), options).images[2].pixel(8, 8), kTransColor);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "export/IconKit.h"
+#include "export/IconRequest.h"
+#include "imaging/FontLibrary.h"
 #include "imaging/SymbolRanges.h"
 #include "tests/support/PaletteReport.h"
 
@@ -142,14 +144,18 @@ std::vector<std::string> DesktopFaults(const std::vector<KitFile>& files) {
   return faults;
 }
 
-// Checks `kit` for each of `characters`, on two threads (each draws with its
-// own fonts).
-std::vector<std::string> CheckKits(IconKit kit, const std::vector<char16_t>& characters, PreviewOptions look) {
+// Checks `kit` for each of `characters`, on two threads, each drawing with a
+// font library of its own over the installed fonts.
+std::vector<std::string> CheckKits(IconKit kit, const std::vector<char16_t>& characters, const PreviewOptions& look) {
+  const FontSource source;
+  IconPlan plan;
+  plan.look = look;
+  plan.kit = kit;
   auto part = [&](std::size_t first) {
+    FontLibrary fonts(source);
     std::vector<std::string> faults;
     for (std::size_t i = first; i < characters.size(); i += 2) {
-      look.character = characters[i];
-      const std::vector<KitFile> files = MakeIconKit(kit, look, std::nullopt);
+      const std::vector<KitFile> files = MakeIconKit(fonts, plan, characters[i]);
       for (const std::string& what : kit == IconKit::kWeb ? WebFaults(files) : DesktopFaults(files))
         faults.push_back(Hex(characters[i]) + " " + what);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "GlyphReference.h"
 #include "export/FileNames.h"
 #include "imaging/FontLibrary.h"
@@ -47,7 +48,7 @@ TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
   int checked = 0;
   ForEachPaletteCharacter([&](char32_t c) {
     if (!IsAssignedSymbol(c)) return;
-    const ResolvedGlyph& glyph = FontLibrary::instance().resolve(c, bold);
+    const ResolvedGlyph& glyph = InstalledFonts().resolve(c, bold);
     if (glyph.source == GlyphSource::kBlank) return;
     ++checked;
     Bitmap24 canvas(kCanvasSide, kCanvasSide);
@@ -61,7 +62,7 @@ TEST_P(EveryCharacter, IsDrawnWholeAndNoIconIsBlank) {
       options.character = char16_t(c);
       options.bold = bold;
       options.center = center;
-      const std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes);
+      const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), options, kIconSizes);
       if (images != ScaleCanvas(canvas, ink, kWhite, center, kIconSizes)) differ.push_back(Hex(c));
       for (const Bitmap24& image : images)
         if (AllBackground(image))
@@ -108,7 +109,7 @@ TEST(EveryCharacter, OtherChoicesMatchThePaintedCanvas) {
             Bitmap24 canvas(kCanvasSide, kCanvasSide);
             GlyphBounds ink;
             RenderGlyph(canvas, char16_t(c), ink, colour.fore, background, bold);
-            const std::vector<Bitmap24> images = ComposeIcons(options, sizes);
+            const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), options, sizes);
             if (images != ScaleCanvas(canvas, ink, background, center, sizes, margin)) differ.push_back(Hex(c));
             const bool inked = ScanInk(canvas, background) != GlyphBounds{0, 0, 511, 511} ||
                                canvas.pixel(0, 0) != background;
@@ -129,13 +130,13 @@ TEST(EveryCharacter, NoBlankIconWithTheWidestMargin) {
   std::vector<std::string> blank;
   for (bool bold : {false, true})
     ForEachPaletteCharacter([&](char32_t c) {
-      if (!IsAssignedSymbol(c) || FontLibrary::instance().resolve(c, bold).source == GlyphSource::kBlank) return;
+      if (!IsAssignedSymbol(c) || InstalledFonts().resolve(c, bold).source == GlyphSource::kBlank) return;
       PreviewOptions options;
       options.character = char16_t(c);
       options.bold = bold;
       options.center = false;
       options.marginPercent = kMaxMarginPercent;
-      for (const Bitmap24& image : ComposeIcons(options, sizes))
+      for (const Bitmap24& image : ComposeIcons(InstalledFonts(), options, sizes))
         if (AllBackground(image)) blank.push_back(Hex(c) + "/" + std::to_string(image.width()));
     });
   EXPECT_TRUE(blank.empty()) << blank.size() << " blank: " << FirstOf(blank);
@@ -144,8 +145,8 @@ TEST(EveryCharacter, NoBlankIconWithTheWidestMargin) {
 TEST(FontStack, BoldComesFromTheFamilyOfTheRegularGlyph) {
   std::vector<std::string> switched;
   ForEachPaletteCharacter([&](char32_t c) {
-    const ResolvedGlyph& regular = FontLibrary::instance().resolve(c, false);
-    const ResolvedGlyph& bold = FontLibrary::instance().resolve(c, true);
+    const ResolvedGlyph& regular = InstalledFonts().resolve(c, false);
+    const ResolvedGlyph& bold = InstalledFonts().resolve(c, true);
     if (regular.family != bold.family || regular.source != bold.source)
       switched.push_back(Hex(c) + " " + std::string(regular.family) + "->" + std::string(bold.family));
   });

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "tests/support/TestFonts.h"
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
 #include "export/TransparencyKey.h"
@@ -32,7 +33,7 @@ TEST(QtReaders, ReadTheFilesBackPixelForPixel) {
   options.transparent = true;
   for (const FileFormatTraits& format : FileFormats()) {
     options.transparent = format.keepsTransparency;
-    const Preview preview = ComposePreview(options);
+    const Preview preview = ComposePreview(InstalledFonts(), options);
     QTemporaryDir folder;
     ExportRequest request;
     request.character = options.character;
@@ -70,7 +71,7 @@ TEST(QtReaders, ReadEverySizeOfAMultiSizeIcon) {
   options.glyphColor = 0x6420C8;
   options.transparent = true;
   const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
-  const std::vector<Bitmap24> images = ComposeIcons(options, sizes);
+  const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), options, sizes);
   std::vector<Bitmap32> keyed;
   for (const Bitmap24& image : images) keyed.push_back(ApplyTransparencyKey(image, kTransColor));
   const Bytes bytes = EncodeMultiIco(keyed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFonts.h"
 #include "GlyphReference.h"
 
 #include "imaging/FontLibrary.h"
@@ -72,7 +73,7 @@ TEST(RenderGlyph, BoldIsDrawnAtTheSmallerHeightAndStaysAGlyph) {
   // glyph was drawn at, plus the growth (a share of that height).
   const GlyphBounds regular = Render(0x25A0, kBlack, kWhite, false);
   const GlyphBounds bold = Render(0x25A0, kBlack, kWhite, true);
-  const double growth = FontLibrary::instance().resolve(0x25A0, true).emboldenShare / 65536.0 * 486.0;
+  const double growth = InstalledFonts().resolve(0x25A0, true).emboldenShare / 65536.0 * 486.0;
   EXPECT_GT(growth, 0.0);
   EXPECT_NEAR(bold.width(), regular.width() * 486.0 / 512.0 + growth, 1.5);
   // Bold strokes are wider than regular ones, real bold and synthetic alike.
@@ -96,15 +97,15 @@ TEST(RenderGlyph, CharactersThePrimaryFaceLacksComeFromAnotherFace) {
     bool bold;
   } cases[] = {{0x23F0, false}, {0x23F0, true}, {0x332C, false}, {0x31BC, false}, {0x2B00, true}};
   for (const auto& c : cases) {
-    const ResolvedGlyph& glyph = FontLibrary::instance().resolve(c.character, c.bold);
+    const ResolvedGlyph& glyph = InstalledFonts().resolve(c.character, c.bold);
     EXPECT_EQ(glyph.source, GlyphSource::kFallback) << std::hex << int(c.character);
     EXPECT_NE(Render(c.character, kBlack, kWhite, c.bold), kWholeCanvas) << std::hex << int(c.character);
   }
-  EXPECT_EQ(FontLibrary::instance().resolve(0x3042, false).source, GlyphSource::kPrimary);  // あ
+  EXPECT_EQ(InstalledFonts().resolve(0x3042, false).source, GlyphSource::kPrimary);  // あ
 }
 
 TEST(RenderGlyph, UnassignedCharacterShowsTheMissingGlyphBox) {
-  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(0x218C, false);
+  const ResolvedGlyph& glyph = InstalledFonts().resolve(0x218C, false);
   EXPECT_EQ(glyph.source, GlyphSource::kMissing);
   EXPECT_NE(Render(0x218C, kBlack, kWhite, false), kWholeCanvas);
 }
@@ -154,7 +155,7 @@ TEST(RenderGlyph, FormerlyCutCharactersAreWhole) {
     Bitmap24 canvas;
     const GlyphBounds ink = Render(c.character, kBlack, kWhite, c.bold, &canvas);
     EXPECT_NE(ink, kWholeCanvas) << std::hex << int(c.character);
-    const ResolvedGlyph& glyph = FontLibrary::instance().resolve(c.character, c.bold);
+    const ResolvedGlyph& glyph = InstalledFonts().resolve(c.character, c.bold);
     const double share = testing::DrawnShare(canvas, glyph, GlyphPixelHeight(512, c.bold));
     EXPECT_TRUE(testing::IsWhole(share)) << std::hex << int(c.character) << (c.bold ? " bold" : "")
                                          << ": " << share << " of its ink drawn";
@@ -172,7 +173,7 @@ TEST(RenderGlyph, CombiningMarksLandOnTheCanvas) {
 // Synthetic bold grows evenly: the glyph's ink keeps its centre, within the
 // smaller bold height, instead of growing off the top.
 TEST(RenderGlyph, SyntheticBoldKeepsTheGlyphInItsCell) {
-  const ResolvedGlyph& glyph = FontLibrary::instance().resolve(u'あ', true);
+  const ResolvedGlyph& glyph = InstalledFonts().resolve(u'あ', true);
   ASSERT_NE(glyph.emboldenShare, 0);
   const GlyphBounds regular = Render(u'あ', kBlack, kWhite, false);
   const GlyphBounds bold = Render(u'あ', kBlack, kWhite, true);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "export/FileNames.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
@@ -216,7 +217,7 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
         options.center = center;
         options.render = mode;
         std::vector<AlphaPlane> alpha;
-        const std::vector<Bitmap24> images = ComposeIcons(options, kIconSizes, &alpha);
+        const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), options, kIconSizes, &alpha);
         for (std::size_t i = 0; i < images.size(); ++i) {
           const int size = images[i].width();
           const std::string name = Hex(c) + (bold ? "b" : "") + (center ? "c" : "u") + std::to_string(size);
@@ -317,7 +318,7 @@ TEST(Bold, EveryCharacterThatIsNotASolidShapeGainsATenthOfItsInk) {
   std::vector<std::string> light;
   int solid = 0, checked = 0;
   ForEachPaletteCharacter([&](char32_t c) {
-    if (!IsAssignedSymbol(c) || FontLibrary::instance().resolve(c, false).source == GlyphSource::kBlank) return;
+    if (!IsAssignedSymbol(c) || InstalledFonts().resolve(c, false).source == GlyphSource::kBlank) return;
     const InkMeasure regular = MeasureInk(c, false);
     if (regular.filled) {
       ++solid;

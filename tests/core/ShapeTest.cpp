@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tests/support/TestFonts.h"
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
@@ -40,7 +41,7 @@ TEST(BackgroundShape, CornersClearCentreOpaqueEdgeSmoothOnlyWhenSmooth) {
   for (const ShapeCase& c : kCases) {
     SCOPED_TRACE(std::string(BackgroundShapeName(c.shape)) + " " + std::string(RenderModeName(c.render)));
     std::vector<AlphaPlane> alpha;
-    const std::vector<Bitmap24> images = ComposeIcons(LookOf(c), sizes, &alpha);
+    const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), LookOf(c), sizes, &alpha);
     for (std::size_t i = 0; i < images.size(); ++i) {
       const int side = sizes[i];
       ASSERT_EQ(alpha[i].size(), std::size_t(side) * side);
@@ -64,7 +65,7 @@ TEST(BackgroundShape, CentredInkStaysInsideTheShape) {
       PreviewOptions look = LookOf(c);
       look.marginPercent = margin;
       std::vector<AlphaPlane> alpha;
-      const std::vector<Bitmap24> images = ComposeIcons(look, sizes, &alpha);
+      const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), look, sizes, &alpha);
       for (std::size_t i = 0; i < images.size(); ++i) {
         int inkOutside = 0, ink = 0;
         for (int y = 0; y < sizes[i]; ++y)
@@ -86,7 +87,7 @@ TEST(BackgroundShape, TransparentBackgroundHasNoShape) {
     look.transparent = true;
     PreviewOptions square = look;
     square.shape = BackgroundShape::kSquare;
-    const Preview shaped = ComposePreview(look), plain = ComposePreview(square);
+    const Preview shaped = ComposePreview(InstalledFonts(), look), plain = ComposePreview(InstalledFonts(), square);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(shaped.images[i], plain.images[i]);
       EXPECT_EQ(shaped.alpha[i], plain.alpha[i]);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "export/SvgWriter.h"
 #include "imaging/SymbolRanges.h"
 #include "tests/support/PaletteReport.h"
@@ -68,7 +69,7 @@ void CheckPalette(bool bold) {
       look.character = characters[first + i];
       look.bold = bold;
       look.transparent = true;
-      const std::string svg = testing::Text(EncodeSvgIcon(look));
+      const std::string svg = testing::Text(EncodeSvgIcon(InstalledFonts(), look));
       if (!WellFormed(svg)) malformed.push_back(Hex(look.character));
       if (svg.size() > largest) largest = svg.size(), largestCharacter = look.character;
       sheet += Nested(svg, int(i % kSheetColumns) * kSide, int(i / kSheetColumns) * kSide);

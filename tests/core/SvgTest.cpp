@@ -5,6 +5,7 @@
 
 #include <QXmlStreamReader>
 
+#include "tests/support/TestFonts.h"
 #include "export/SvgWriter.h"
 #include "tests/support/SvgRendering.h"
 
@@ -54,7 +55,7 @@ TEST(SvgIcon, InkMatchesTheSmoothIconAtFullSize) {
     PreviewOptions look = LookOf(placement);
     look.transparent = true;
     std::string error;
-    const QImage drawn = RenderWithRsvg(Text(EncodeSvgIcon(look)), kSide, &error);
+    const QImage drawn = RenderWithRsvg(Text(EncodeSvgIcon(InstalledFonts(), look)), kSide, &error);
     ASSERT_FALSE(drawn.isNull()) << error;
     ASSERT_EQ(drawn.width(), kSide);
     ASSERT_EQ(drawn.height(), kSide);
@@ -67,7 +68,7 @@ TEST(SvgIcon, IsWellFormedWithOnlyShapes) {
   for (const Placement& placement : kPlacements) {
     SCOPED_TRACE(placement.name);
     PreviewOptions look = LookOf(placement);
-    QXmlStreamReader xml(QByteArray::fromStdString(Text(EncodeSvgIcon(look))));
+    QXmlStreamReader xml(QByteArray::fromStdString(Text(EncodeSvgIcon(InstalledFonts(), look))));
     QStringList elements;
     while (!xml.atEnd())
       if (xml.readNext() == QXmlStreamReader::StartElement) elements << xml.name().toString();
@@ -81,12 +82,12 @@ TEST(SvgIcon, BackgroundIsTheChosenColourOrNone) {
   look.character = 0x2603;
   look.glyphColor = 0x000000;
   look.chosenBackground = MakeColor(0x20, 0xA0, 0x40);
-  const QImage opaque = RenderWithRsvg(Text(EncodeSvgIcon(look)), 64);
+  const QImage opaque = RenderWithRsvg(Text(EncodeSvgIcon(InstalledFonts(), look)), 64);
   ASSERT_FALSE(opaque.isNull());
   EXPECT_EQ(opaque.pixel(0, 0), qRgba(0x20, 0xA0, 0x40, 255));
   EXPECT_EQ(opaque.pixel(63, 63), qRgba(0x20, 0xA0, 0x40, 255));
   look.transparent = true;
-  const QImage clear = RenderWithRsvg(Text(EncodeSvgIcon(look)), 64);
+  const QImage clear = RenderWithRsvg(Text(EncodeSvgIcon(InstalledFonts(), look)), 64);
   ASSERT_FALSE(clear.isNull());
   EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
 }
@@ -102,11 +103,11 @@ TEST(SvgIcon, ShapedBackgroundMatchesTheSmoothIcon) {
     look.shape = shape;
     look.render = RenderMode::kSmooth;
     look.chosenBackground = MakeColor(0x20, 0xA0, 0x40);
-    const QImage drawn = RenderWithRsvg(Text(EncodeSvgIcon(look)), kSide);
+    const QImage drawn = RenderWithRsvg(Text(EncodeSvgIcon(InstalledFonts(), look)), kSide);
     ASSERT_FALSE(drawn.isNull());
     std::vector<AlphaPlane> alpha;
     const int sides[] = {kSide};
-    const std::vector<Bitmap24> smooth = ComposeIcons(look, sides, &alpha);
+    const std::vector<Bitmap24> smooth = ComposeIcons(InstalledFonts(), look, sides, &alpha);
     EXPECT_GE(InkOverlap(testing::AlphaOf(drawn, 0, 0, kSide), alpha[0]), 0.995);
     int glyphPixels = 0, apart = 0;
     for (int y = 0; y < kSide; ++y)
@@ -124,7 +125,7 @@ TEST(SvgIcon, ShapedBackgroundMatchesTheSmoothIcon) {
 TEST(SvgIcon, BlankCharacterIsTheBackgroundAlone) {
   PreviewOptions look;
   look.character = 0x3000;  // ideographic space
-  const std::string svg = Text(EncodeSvgIcon(look));
+  const std::string svg = Text(EncodeSvgIcon(InstalledFonts(), look));
   EXPECT_EQ(svg.find("<path"), std::string::npos) << svg;
   EXPECT_NE(svg.find("<rect"), std::string::npos) << svg;
 }

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/support/TestFonts.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/SymbolRanges.h"
@@ -98,7 +99,7 @@ void DrawSheet(const std::vector<std::pair<char32_t, int>>& rows, std::size_t fi
       options.center = variant.center;
       options.render = variant.render;
       const int sizes[] = {variant.size};
-      const QImage icon = ToQImage(ComposeIcons(options, sizes).front()).scaled(kIcon, kIcon);
+      const QImage icon = ToQImage(ComposeIcons(InstalledFonts(), options, sizes).front()).scaled(kIcon, kIcon);
       const int left = kLabelWidth + i * kCell;
       painter.setPen(QColor::fromRgb(kFrame));
       painter.drawRect(left + 2, top + 2, kIcon + 1, kIcon + 1);
@@ -120,7 +121,7 @@ std::string FamilyOf(const ResolvedGlyph& glyph) {
 // Families per block, regular and bold, and characters whose bold comes from
 // another family than their regular glyph.
 void ReportFamilies(FILE* out) {
-  FontLibrary& fonts = FontLibrary::instance();
+  FontLibrary& fonts = InstalledFonts();
   int switches = 0, totalRegular = 0, totalBold = 0;
   for (const UnicodeBlock& block : kUnicodeBlocks) {
     std::map<std::string, int> regular, bold;
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  FontLibrary::registerFaceAlias();
+  RegisterFaceAlias(FcConfigGetCurrent());
   QGuiApplication application(argc, argv);
   const QString folder = QFile::decodeName(argv[1]);
   QDir().mkpath(folder);

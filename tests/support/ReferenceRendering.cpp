@@ -1,5 +1,7 @@
 #include "tests/support/ReferenceRendering.h"
 
+#include "tests/support/TestFonts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -73,7 +75,7 @@ GlyphBounds ScanInk(const Bitmap24& canvas, TColor background) {
 
 void RenderGlyph(Bitmap24& canvas, char16_t character, GlyphBounds& bounds, TColor foreground,
                  TColor background, bool bold) {
-  PlaceGlyph(character, canvas.width(), foreground, background, bold).PaintOnto(canvas);
+  PlaceGlyph(InstalledFonts(), character, canvas.width(), foreground, background, bold).PaintOnto(canvas);
   bounds = ScanInk(canvas, background);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFonts.h"
 #include "export/ByteBuffer.h"
 #include "imaging/PreviewComposer.h"
 
@@ -63,7 +64,7 @@ inline std::vector<std::uint8_t> SmoothCoverage(PreviewOptions look, int side) {
   look.transparent = true;
   std::vector<AlphaPlane> alpha;
   const int sizes[] = {side};
-  ComposeIcons(look, sizes, &alpha);
+  ComposeIcons(InstalledFonts(), look, sizes, &alpha);
   return alpha[0];
 }
 

@@ -31,12 +31,13 @@
 
 #include <unistd.h>
 
+#include "tests/support/TestFonts.h"
 #include "app/Startup.h"
 #include "imaging/PreviewComposer.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
 #include "ui/ConfigFile.h"
-#include "ui/RenderModeSetting.h"
+#include "ui/KeptChoices.h"
 #include "ui/SymbolTransfer.h"
 #include "ui/TCategoryButtons.h"
 #include "ui/TColorBox.h"
@@ -228,7 +229,7 @@ class WindowTest : public QObject {
     QCOMPARE(selected->Category->Index, 47);
     QCOMPARE(palette()->ItemRect(selected).top(), 0);  // its row is the top row
 
-    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::PreviewOptions{});
+    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::InstalledFonts(), tolvane::PreviewOptions{});
     const char* names[] = {"im48", "im32", "im16"};
     for (int i = 0; i < 3; ++i) QCOMPARE(preview(names[i]), tolvane::ToQImage(expected.images[i]));
   }
@@ -878,7 +879,7 @@ class WindowTest : public QObject {
     QCOMPARE(Text(form(), "l48"), QString("2604_48.png"));
     tolvane::PreviewOptions options;
     options.character = 0x2604;
-    QCOMPARE(preview("im16"), tolvane::ToQImage(tolvane::ComposePreview(options).images[2]));
+    QCOMPARE(preview("im16"), tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), options).images[2]));
 
     // Pressed on one button and released over another: no click, yet the
     // pressed button is the current character and the previews show it.
@@ -977,7 +978,7 @@ class WindowTest : public QObject {
     tolvane::PreviewOptions options;
     options.transparent = true;
     options.render = tolvane::RenderMode(mode);
-    const tolvane::Preview expected = tolvane::ComposePreview(options);
+    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::InstalledFonts(), options);
     QCOMPARE(preview("im16"), tolvane::ToPreviewImage(expected.images[2], expected.alpha[2]));
     QCOMPARE(preview("im48").hasAlphaChannel(), options.render == tolvane::RenderMode::kSmooth);
 
@@ -992,7 +993,7 @@ class WindowTest : public QObject {
 
     TForm1 next;
     QCOMPARE(Find<TImage>(next, "im48")->Picture(),
-             tolvane::ToPreviewImage(tolvane::ComposePreview({.render = options.render}).images[0], {}));
+             tolvane::ToPreviewImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {.render = options.render}).images[0], {}));
   }
 
   // The previews' context menu chooses the background's shape: the previews
@@ -1000,7 +1001,7 @@ class WindowTest : public QObject {
   // it, and a .bmp file type, which has no transparency, shows squares.
   void shapeIsChosenDrawnWrittenAndRemembered() {
     triggerMenuAction(openContextMenu("im48"), "背景の形: 円");
-    const tolvane::Preview expected = tolvane::ComposePreview({.shape = tolvane::BackgroundShape::kCircle});
+    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::InstalledFonts(), {.shape = tolvane::BackgroundShape::kCircle});
     QCOMPARE(preview("im48"), tolvane::ToPreviewImage(expected.images[0], expected.alpha[0]));
     QCOMPARE(qAlpha(preview("im32").pixel(0, 0)), 0);
     QCOMPARE(qAlpha(preview("im32").pixel(16, 16)), 255);
@@ -1021,7 +1022,7 @@ class WindowTest : public QObject {
 
     choose(Find<TRadioGroup>(form(), "RG_FileType"), 1);  // .bmp
     QVERIFY(!preview("im48").hasAlphaChannel());
-    QCOMPARE(preview("im48"), tolvane::ToQImage(tolvane::ComposePreview({}).images[0]));
+    QCOMPARE(preview("im48"), tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {}).images[0]));
   }
 
   // The create button's context menu writes a web set, a desktop set or an
@@ -1079,13 +1080,15 @@ class WindowTest : public QObject {
       file.write(content);
     }
     TForm1 window;
-    QCOMPARE(Find<TImage>(window, "im48")->Picture(), tolvane::ToQImage(tolvane::ComposePreview({}).images[0]));
+    QCOMPARE(Find<TImage>(window, "im48")->Picture(), tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {}).images[0]));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
     tolvane::ConfigFile config(path);
-    QCOMPARE(tolvane::LoadRenderMode(config), tolvane::RenderMode::kSample);
-    QVERIFY(tolvane::SaveRenderMode(config, tolvane::RenderMode::kCrisp));
+    tolvane::KeptSetting<tolvane::RenderMode> render(config, tolvane::kKeptRenderMode);
+    QVERIFY(!render.Chosen());
+    QCOMPARE(render.Value(), tolvane::RenderMode::kSample);
+    QVERIFY(render.Choose(tolvane::RenderMode::kCrisp));
     QSettings saved(path, QSettings::IniFormat);
     QCOMPARE(saved.value("render").toString(), QString("crisp"));
     QCOMPARE(saved.value("other").toString(), QString("1"));

@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "export/FileFormat.h"
+#include "export/IconKit.h"
+#include "imaging/PreviewComposer.h"
+
+namespace tolvane {
+
+// Everything that decides the bytes of a symbol's files, as a front end was
+// given it: each choice that the user left open is empty. Both front ends
+// only fill one in; PlanIcons alone decides what the choices mean together.
+struct IconRequest {
+  TColor glyphColor = 0x000000;
+  TColor background = 0xFFFFFF;
+  bool transparent = false;
+  BackgroundShape shape = BackgroundShape::kSquare;
+  bool bold = false;
+  bool center = true;
+  int marginPercent = 0;
+  std::optional<RenderMode> render;       // empty: the sample mode for files, each side's own for sets
+  std::optional<FileFormat> format;       // empty: PNG
+  std::optional<std::vector<int>> sizes;  // empty: 48, 32, 16
+  bool multiIco = false;                  // one icon file holding every size
+  std::optional<IconKit> kit;             // a set instead of files of one format
+  // A shape kept from an earlier run applies where the output can carry it
+  // and is dropped elsewhere; a shape asked for now is refused where it cannot.
+  bool shapeIsKept = false;
+};
+
+// Why a request cannot be carried out, for the front end to put in its words.
+enum class RequestProblem {
+  kShapeTransparent,  // a background shape with a transparent background
+  kShapeBitmap,       // a background shape in .bmp files, which keep no transparency
+  kKitWithFormat,     // a set has its own formats, sizes and files
+  kKitWithSizes,
+  kKitWithMultiIco,
+  kMultiIcoFormat,    // one icon file holding every size, in another format
+};
+
+// A request made whole: every choice decided.
+struct IconPlan {
+  // The character is set per character. Transparency and shape as the
+  // output keeps them, the render mode as plain files are drawn.
+  PreviewOptions look;
+  std::optional<RenderMode> render;  // as asked, for the sets, whose sides each have a default
+  FileFormat format = FileFormat::kPng;
+  std::vector<int> sizes;
+  bool multiIco = false;
+  std::optional<IconKit> kit;
+};
+
+inline constexpr FileFormat kDefaultFormat = FileFormat::kPng;
+inline constexpr std::array<int, 3> kDefaultSizes = kPreviewSizes;
+
+// Checks the request's choices against each other and fills in the defaults.
+std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request);
+
+}  // namespace tolvane

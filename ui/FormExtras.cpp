@@ -1,0 +1,292 @@
+// Finding, copying and dragging a symbol, the kept choices, and the sets in
+// the create button's menu: the go-to by typing and the search box over the
+// palette, the context menus of the palette's buttons, the previews and the
+// create button, Ctrl+C on the palette, and dragging a preview out as a PNG.
+#include "ui/FormExtras.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTemporaryDir>
+
+#include <variant>
+
+#include "export/IconFiles.h"
+#include "export/KitWriter.h"
+#include "imaging/FontLibrary.h"
+#include "ui/ConfigFile.h"
+#include "ui/FormReading.h"
+#include "ui/ImageConversion.h"
+#include "ui/KeptChoices.h"
+#include "ui/KeptSymbols.h"
+#include "ui/SymbolDetailsDialog.h"
+#include "ui/SymbolGoTo.h"
+#include "ui/SymbolNames.h"
+#include "ui/SymbolSearchBox.h"
+#include "ui/SymbolTransfer.h"
+#include "ui/TColorBox.h"
+#include "ui/TImage.h"
+#include "ui/UTolvaneMain.h"
+#include "ui/WindowMessages.h"
+
+namespace tolvane {
+namespace {
+
+// The search box covers the top two thirds of the palette.
+QRect SearchArea(const QRect& palette) { return {palette.topLeft(), QSize(palette.width(), palette.height() * 2 / 3)}; }
+
+char32_t CharacterOf(const TButtonItem& item) { return item.Caption.at(0).unicode(); }
+
+QString ActionName(const char* prefix, std::string_view name) {
+  return QString::fromUtf8(prefix) + QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+}  // namespace
+
+FormExtras::FormExtras(TForm1& form)
+    : QObject(&form),
+      form_(form),
+      config_(std::make_unique<ConfigFile>()),
+      kept_(std::make_unique<KeptSymbols>(*config_)),
+      render_(std::make_unique<KeptSetting<RenderMode>>(*config_, kKeptRenderMode)),
+      shape_(std::make_unique<KeptSetting<BackgroundShape>>(*config_, kKeptShape)),
+      fontSource_(std::make_unique<FontSource>()),
+      fonts_(std::make_unique<FontLibrary>(*fontSource_)) {
+  new SymbolGoTo(form_.CategoryButtons1);
+  search_ = new SymbolSearchBox(&form_);
+  BindShortcuts();
+  BindMenus();
+}
+
+FormExtras::~FormExtras() = default;
+
+IconRequest FormExtras::RequestOfControls(std::optional<FileFormat> format, std::optional<IconKit> kit) const {
+  IconRequest request;
+  request.glyphColor = ToTColor(form_.cl_fore->Selected());
+  request.background = ToTColor(form_.cl_back->Selected());
+  request.transparent = form_.cb_back->isChecked();
+  request.center = form_.cb_center->isChecked();
+  request.bold = form_.cb_bold->isChecked();
+  request.render = render_->Chosen();
+  request.shape = shape_->Value();
+  request.shapeIsKept = true;
+  request.format = format;
+  request.kit = kit;
+  return request;
+}
+
+void FormExtras::NoteUsed(char32_t character) { kept_->NoteUsed(character); }
+
+void FormExtras::BindShortcuts() {
+  TCategoryButtons* palette = form_.CategoryButtons1;
+  connect(new QShortcut(QKeySequence::Find, &form_), &QShortcut::activated, this, [this, palette] {
+    search_->SetSuggestions(kept_->Favourites(), kept_->Recent());
+    search_->OpenOver(SearchArea(palette->geometry()));
+  });
+  connect(search_, &SymbolSearchBox::Chosen, this, [palette](char32_t chosen) {
+    palette->ChooseItem(palette->ItemWithCaption(QString::fromUcs4(&chosen, 1)));
+  });
+  connect(search_, &SymbolSearchBox::Closed, this, [palette] { palette->setFocus(); });
+  // Ctrl+I shows what the selected symbol is.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &form_), &QShortcut::activated, this, [this, palette] {
+    if (const TButtonItem* item = palette->SelectedButton()) ShowSymbolDetails(CharacterOf(*item));
+  });
+  // Shift+F10 opens the context menu wherever the Menu key does.
+  connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &form_), &QShortcut::activated, this,
+          &FormExtras::OpenContextMenuOfFocus);
+  auto* copy = new QShortcut(QKeySequence::Copy, palette, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, this, [this, palette] {
+    if (const TButtonItem* item = palette->SelectedButton())
+      CopyToClipboard(CharacterData(CharacterOf(*item)), CharacterOf(*item));
+  });
+}
+
+void FormExtras::BindMenus() {
+  TCategoryButtons* palette = form_.CategoryButtons1;
+  connect(palette, &TCategoryButtons::ItemContextMenuRequested, this,
+          [this](TButtonItem* item, QPoint at) { SymbolMenu(CharacterOf(*item), nullptr)->popup(at); });
+  for (TImage* preview : {form_.im48, form_.im32, form_.im16}) {
+    preview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(preview, &QWidget::customContextMenuRequested, this, [this, palette, preview](QPoint at) {
+      const TButtonItem* item = palette->SelectedButton();
+      SymbolMenu(item ? CharacterOf(*item) : 0, preview)->popup(preview->mapToGlobal(at));
+    });
+    connect(preview, &TImage::DragRequested, this, [this, preview] { DragPreview(preview); });
+  }
+  QPushButton* create = form_.B_CreateIcon;
+  create->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(create, &QWidget::customContextMenuRequested, this,
+          [this, create](QPoint at) { CreateMenu()->popup(create->mapToGlobal(at)); });
+}
+
+// A menu in the window's font that deletes itself once closed.
+QMenu* FormExtras::NewMenu(const char* name) {
+  auto* menu = new QMenu(&form_);
+  menu->setObjectName(name);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setFont(form_.font());
+  return menu;
+}
+
+void FormExtras::ShowSymbolDetails(char32_t character) {
+  auto* dialog = new SymbolDetailsDialog(character, search_->Index(), *fonts_, &form_);
+  dialog->setFont(form_.font());
+  dialog->show();
+}
+
+// The focused control gets the context menu event the Menu key would send.
+void FormExtras::OpenContextMenuOfFocus() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != &form_) return;
+  const QPoint inside = focused->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, focused->mapToGlobal(inside));
+  QApplication::sendEvent(focused, &event);
+}
+
+// Copying a symbol also makes it a recent one.
+void FormExtras::CopyToClipboard(QMimeData* data, char32_t character) {
+  QGuiApplication::clipboard()->setMimeData(data);
+  if (character) kept_->NoteUsed(character);
+}
+
+// Copies the character and its code (neither while `character` is 0, as
+// while a category is selected) and, for a preview, the image. A palette
+// button's menu also keeps the symbol as a favourite and copies the
+// previews, which cannot take the keyboard focus themselves.
+QMenu* FormExtras::SymbolMenu(char32_t character, TImage* preview) {
+  QMenu* menu = NewMenu("SymbolMenu");
+  if (character) {
+    menu->addAction(CopyCharacterText(), [=, this] { CopyToClipboard(CharacterData(character), character); });
+    menu->addAction(CopyCodeText(CodeLabel(character)), [=, this] { CopyToClipboard(CodeData(character), character); });
+    menu->addAction(SymbolDetailsText(), [=, this] { ShowSymbolDetails(character); })->setShortcut(Qt::CTRL | Qt::Key_I);
+  }
+  if (preview) {
+    menu->addAction(CopyImageText(), [=, this] {
+      CopyToClipboard(PreviewImageData(preview->Picture(), form_.TransColor), character);
+    });
+    AddRenderChoices(menu);
+    AddShapeChoices(menu);
+  } else {
+    AddPreviewImageActions(menu, character);
+    AddFavouriteAction(menu, character);
+  }
+  return menu;
+}
+
+// More than the three files: the web set, the desktop set, the SVG file; and,
+// as in the previews' menu, the render mode and the background's shape, which
+// the keyboard reaches here since the previews take no focus.
+QMenu* FormExtras::CreateMenu() {
+  QMenu* menu = NewMenu("CreateMenu");
+  const std::pair<QString, std::optional<IconKit>> choices[] = {
+      {WebKitActionText(), IconKit::kWeb},
+      {DesktopKitActionText(), IconKit::kDesktop},
+      {SvgActionText(), std::nullopt},
+  };
+  for (const auto& [text, kit] : choices)
+    menu->addAction(text, [this, kit = kit] { form_.Guarded([&] { WriteSet(kit); }); });
+  AddRenderChoices(menu);
+  AddShapeChoices(menu);
+  return menu;
+}
+
+// The render mode as three choices after a separator, the current one ticked:
+// the sampled one while none was ever chosen, as the previews show.
+void FormExtras::AddRenderChoices(QMenu* menu) {
+  menu->addSeparator();
+  auto* group = new QActionGroup(menu);
+  for (RenderMode mode : {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth}) {
+    QAction* action = menu->addAction(RenderChoiceText(mode), [this, mode] { ChooseRenderMode(mode); });
+    action->setObjectName(ActionName("render-", RenderModeName(mode)));
+    action->setCheckable(true);
+    action->setChecked(mode == render_->Value());
+    group->addAction(action);
+  }
+}
+
+// The background's shape as three choices after a separator, the current one ticked.
+void FormExtras::AddShapeChoices(QMenu* menu) {
+  menu->addSeparator();
+  auto* group = new QActionGroup(menu);
+  for (BackgroundShape shape : {BackgroundShape::kSquare, BackgroundShape::kRounded, BackgroundShape::kCircle}) {
+    QAction* action = menu->addAction(ShapeChoiceText(shape), [this, shape] { ChooseShape(shape); });
+    action->setObjectName(ActionName("shape-", BackgroundShapeName(shape)));
+    action->setCheckable(true);
+    action->setChecked(shape == shape_->Value());
+    group->addAction(action);
+  }
+}
+
+void FormExtras::AddFavouriteAction(QMenu* menu, char32_t character) {
+  if (!character) return;
+  menu->addSeparator();
+  const bool favourite = kept_->IsFavourite(character);
+  menu->addAction(FavouriteActionText(favourite), [=, this] { kept_->SetFavourite(character, !favourite); });
+}
+
+// The previews show the selected symbol, so only a menu for that symbol
+// offers them.
+void FormExtras::AddPreviewImageActions(QMenu* menu, char32_t character) {
+  const TButtonItem* selected = form_.CategoryButtons1->SelectedButton();
+  if (!selected || CharacterOf(*selected) != character) return;
+  menu->addSeparator();
+  for (TImage* preview : {form_.im48, form_.im32, form_.im16}) {
+    menu->addAction(CopySizedImageText(preview->Picture().width()), [=, this] {
+      CopyToClipboard(PreviewImageData(preview->Picture(), form_.TransColor), character);
+    });
+  }
+}
+
+// The PNG is named like the file the create button writes for that size.
+void FormExtras::DragPreview(TImage* preview) {
+  QLabel* label = preview == form_.im48 ? form_.l48 : preview == form_.im32 ? form_.l32 : form_.l16;
+  if (!dragFolder_) dragFolder_ = std::make_unique<QTemporaryDir>();
+  const QString fileName = QFileInfo(label->text()).completeBaseName() + ".png";
+  auto* drag = new QDrag(preview);
+  drag->setMimeData(PreviewDragData(preview->Picture(), form_.TransColor, fileName,
+                                    dragFolder_->isValid() ? dragFolder_->path() : QString()));
+  drag->setPixmap(QPixmap::fromImage(WithTransparency(preview->Picture(), form_.TransColor)));
+  drag->exec(Qt::CopyAction);
+}
+
+// Writes the set, or the SVG file, of the selected symbol into the save
+// folder, each file on its own status line once in place: the same files
+// the command writes for the same choices.
+void FormExtras::WriteSet(std::optional<IconKit> kit) {
+  const std::optional<char16_t> character = CurrentCharacter(*form_.CategoryButtons1);
+  if (!character) return;
+  CheckSaveFolder(form_.SavePath, form_.SavePathProblem);
+  const std::variant<IconPlan, RequestProblem> plan =
+      PlanIcons(RequestOfControls(kit ? std::nullopt : std::optional(FileFormat::kSvg), kit));
+  // The window's kept shape is dropped where it cannot apply, so its
+  // requests always make a plan.
+  const std::vector<KitFile> files = MakeIconFiles(*fonts_, std::get<IconPlan>(plan), *character);
+  WriteKitFiles(files, form_.SavePath, [this](const std::string& path) { form_.M_Status->appendPlainText(StatusLine(path)); });
+  kept_->NoteUsed(*character);
+}
+
+// Not controls of the form: choices of the previews' and the create button's
+// context menus, kept in the settings file, which reports on standard error
+// a failure to write it; the choice then holds for this run only.
+void FormExtras::ChooseRenderMode(RenderMode mode) {
+  render_->Choose(mode);
+  form_.Guarded([this] { form_.UpdatePreview(); });
+}
+
+void FormExtras::ChooseShape(BackgroundShape shape) {
+  shape_->Choose(shape);
+  form_.Guarded([this] { form_.UpdatePreview(); });
+}
+
+}  // namespace tolvane

@@ -1,0 +1,14 @@
+#pragma once
+#include "imaging/BackgroundShape.h"
+#include "imaging/RenderMode.h"
+#include "ui/KeptSetting.h"
+
+namespace tolvane {
+
+// The choices of the window's context menus kept in the settings file.
+inline const KeptSettingKind<RenderMode> kKeptRenderMode{
+    "render", "render mode", &ParseRenderMode, &RenderModeName, "sample, crisp, smooth", kDefaultRenderMode};
+inline const KeptSettingKind<BackgroundShape> kKeptShape{
+    "shape", "shape", &ParseBackgroundShape, &BackgroundShapeName, "square, rounded, circle", BackgroundShape::kSquare};
+
+}  // namespace tolvane

@@ -8,7 +8,7 @@
 #include <getopt.h>
 
 #include "imaging/PreviewComposer.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "search/SearchText.h"
 
 namespace tolvane {

@@ -15,7 +15,7 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/PreviewComposer.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "tests/support/ReferenceRendering.h"
 
 namespace {

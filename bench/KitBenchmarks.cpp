@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 
 namespace {
 

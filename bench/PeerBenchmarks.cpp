@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <tuple>
 
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "search/CldrNames.h"
 #include "search/CodeQuery.h"
 #include "search/NameWordGlossary.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "ui/ConfigFile.h"
 
 namespace tolvane {

@@ -27,7 +27,7 @@
 #include "export/IconRequest.h"
 #include "export/OutputFolder.h"
 #include "imaging/PreviewComposer.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/FormExtras.h"
 #include "ui/FormReading.h"

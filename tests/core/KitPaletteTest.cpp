@@ -23,7 +23,7 @@
 #include "export/IconKit.h"
 #include "export/IconRequest.h"
 #include "imaging/FontLibrary.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "tests/support/PaletteReport.h"
 
 namespace tolvane {

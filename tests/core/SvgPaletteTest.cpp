@@ -13,7 +13,7 @@
 
 #include "tests/support/TestFonts.h"
 #include "export/SvgWriter.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "tests/support/PaletteReport.h"
 #include "tests/support/SvgRendering.h"
 

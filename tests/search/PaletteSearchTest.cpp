@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "search/SymbolIndex.h"
 
 namespace tolvane {

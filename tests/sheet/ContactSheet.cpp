@@ -20,7 +20,7 @@
 #include "tests/support/TestFonts.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
-#include "imaging/SymbolRanges.h"
+#include "palette/SymbolRanges.h"
 #include "tests/support/UnicodeBlocks.h"
 
 namespace {

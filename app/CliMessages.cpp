@@ -10,106 +10,161 @@
 namespace tolvane {
 namespace {
 
-struct MessageText {
-  UsageProblem problem;
-  const char* english;   // {option} and {value} stand for the option and the value at fault
-  const char* japanese;
-};
-
-constexpr MessageText kMessages[] = {
-    {UsageProblem::kUnknownOption, "unknown option: {value}", "不明なオプションです: {value}"},
-    {UsageProblem::kMissingValue, "{option} wants a value", "{option} には値が必要です"},
-    {UsageProblem::kUnwantedValue, "{option} takes no value", "{option} は値をとりません"},
-    {UsageProblem::kBadFormat, "{option} wants ico, bmp, png or svg, not: {value}",
-     "{option} には ico、bmp、png、svg のいずれかを指定してください: {value}"},
-    {UsageProblem::kBadColor, "{option} wants a colour as RRGGBB, not: {value}",
-     "{option} には色を 16 進数の RRGGBB で指定してください: {value}"},
-    {UsageProblem::kBadCodePoint, "not a code point: {value}", "コードポイントではありません: {value}"},
-    {UsageProblem::kNotPaletteCharacter, "not a palette character: {value}", "パレットにない文字です: {value}"},
-    {UsageProblem::kBackwardsRange, "the range runs backwards: {value}", "範囲の始めと終わりが逆です: {value}"},
-    {UsageProblem::kNoCodePoint, "no code point given", "コードポイントが指定されていません"},
-    {UsageProblem::kBadSizes, "{option} wants sizes from 16, 24, 32, 48, 64, 128, 256, not: {value}",
-     "{option} には 16、24、32、48、64、128、256 から指定してください: {value}"},
-    {UsageProblem::kBadMargin, "{option} wants a whole percentage from 0 to 40, not: {value}",
-     "{option} には 0 から 40 までの整数を指定してください: {value}"},
-    {UsageProblem::kBadRender, "{option} wants sample, crisp or smooth, not: {value}",
-     "{option} には sample、crisp、smooth のいずれかを指定してください: {value}"},
-    {UsageProblem::kEmptyFolder, "{option} wants a folder, not an empty name",
-     "{option} には空でないフォルダ名を指定してください"},
-    {UsageProblem::kMultiIcoFormat, "--multi-ico writes .ico files and does not go with {option} {value}",
-     "--multi-ico は .ico ファイルを書き出すため、{option} {value} とは併用できません"},
-    {UsageProblem::kEmptyQuery, "{option} wants a name, keyword, character or code to look for",
-     "{option} には探す名前・キーワード・文字・コードを指定してください"},
-    {UsageProblem::kQueryNotUtf8, "{option} wants text in UTF-8, not: {value}",
-     "{option} には UTF-8 の文字列を指定してください: {value}"},
-    {UsageProblem::kBadLimit, "{option} wants a whole number from 1 to 3719, not: {value}",
-     "{option} には 1 から 3719 までの整数を指定してください: {value}"},
-    {UsageProblem::kLimitWithoutFind, "{option} goes only with --find", "{option} は --find と併せて指定してください"},
-    {UsageProblem::kFindWithCodePoints, "--find takes no code points to write: {value}",
-     "--find には書き出すコードポイントを併せて指定できません: {value}"},
-    {UsageProblem::kBadKit, "{option} wants web or desktop, not: {value}",
-     "{option} には web、desktop のいずれかを指定してください: {value}"},
-    {UsageProblem::kKitWithOption, "--kit writes a set of fixed files and sizes and does not go with {option}",
-     "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"},
-    {UsageProblem::kBadShape, "{option} wants square, rounded or circle, not: {value}",
-     "{option} には square、rounded、circle のいずれかを指定してください: {value}"},
-    {UsageProblem::kShapeTransparent, "{option} {value} shapes a background and does not go with --transparent",
-     "{option} {value} は背景の形を決めるため、--transparent とは併用できません"},
-    {UsageProblem::kShapeBitmap, "{option} {value} leaves the corners transparent, which .bmp files cannot be",
-     "{option} {value} は角を透明にするため、.bmp ファイルには使えません"},
-};
-
-struct FailureText {
-  FailureKind kind;
-  const char* english;  // {path}, {other} and {reason} stand for the failure's fields
-  const char* japanese;
-};
-
-constexpr FailureText kFailureTexts[] = {
-    {FailureKind::kFontSetup, "the font configuration cannot be loaded", "フォントの設定を読み込めません。"},
-    {FailureKind::kNoFont, "no installed font can draw icons",
-     "アイコンを描けるフォントがインストールされていません。"},
-    {FailureKind::kFontOpen, "cannot open the font {path}: {reason}", "フォント {path} を開けません。{reason}"},
-    {FailureKind::kGlyphLoad, "cannot draw the character: the font's glyph cannot be loaded",
-     "文字を描けません。フォントのグリフを読み込めません。"},
-    {FailureKind::kGlyphDraw, "cannot draw the character: the font's glyph cannot be rendered",
-     "文字を描けません。フォントのグリフを描画できません。"},
-    {FailureKind::kCompression, "cannot compress the image", "画像を圧縮できません。"},
-    {FailureKind::kNoHome, "no home folder is known, so the output folder cannot be worked out",
-     "ホームフォルダが分からないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeMissing, "the home folder {path} does not exist, so the output folder cannot be worked out",
-     "ホームフォルダ {path} がないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeRelative,
-     "the home folder {path} is not an absolute path, so the output folder cannot be worked out",
-     "ホームフォルダ {path} が絶対パスではないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeNotFolder, "the home folder {path} is not a folder, so the output folder cannot be worked out",
-     "ホームフォルダ {path} がフォルダではないため、保存先フォルダを決められません。"},
-    {FailureKind::kHomeUnusable, "cannot use the home folder {path}: {reason}",
-     "ホームフォルダ {path} を使えません。{reason}"},
-    {FailureKind::kNoCurrentFolder, "the current folder is gone, so the folder {path} cannot be placed",
-     "現在のフォルダが分からないため、フォルダ {path} の場所を決められません。"},
-    {FailureKind::kAnchorMissing, "cannot create the folder {path}: {other} does not exist",
-     "フォルダ {other} がないため、フォルダ {path} を作成できません。"},
-    {FailureKind::kCreateFolder, "cannot create the folder {path}: {reason}",
-     "フォルダ {path} を作成できません。{reason}"},
-    {FailureKind::kWriteFile, "cannot create the file {path}: {reason}", "ファイル {path} を作成できません。{reason}"},
-};
-
-struct ProblemText {
-  CliProblem problem;
+// A message in English and in Japanese.
+struct Texts {
   const char* english;
   const char* japanese;
 };
 
-constexpr ProblemText kProblemTexts[] = {
-    {CliProblem::kStatusUnwritable, "cannot write to standard output: {reason}",
-     "標準出力に書き込めません。{reason}"},
-    {CliProblem::kStatusClosed, "standard output is closed, so no status can be written",
-     "標準出力が閉じているため、状態を書き出せません。"},
-    {CliProblem::kOutOfMemory, "out of memory: the files not reported were not written",
-     "メモリが足りません。報告されていないファイルは書き出されていません。"},
-};
-
+// The usage errors' texts: {option} and {value} stand for the option and the
+// value at fault. A switch with no default, so that a new kind without its
+// texts does not compile (-Werror=switch).
+Texts UsageTexts(UsageProblem kind) {
+  switch (kind) {
+    case UsageProblem::kUnknownOption:
+      return {"unknown option: {value}",
+              "不明なオプションです: {value}"};
+    case UsageProblem::kMissingValue:
+      return {"{option} wants a value",
+              "{option} には値が必要です"};
+    case UsageProblem::kUnwantedValue:
+      return {"{option} takes no value",
+              "{option} は値をとりません"};
+    case UsageProblem::kBadFormat:
+      return {"{option} wants ico, bmp, png or svg, not: {value}",
+              "{option} には ico、bmp、png、svg のいずれかを指定してください: {value}"};
+    case UsageProblem::kBadColor:
+      return {"{option} wants a colour as RRGGBB, not: {value}",
+              "{option} には色を 16 進数の RRGGBB で指定してください: {value}"};
+    case UsageProblem::kBadCodePoint:
+      return {"not a code point: {value}",
+              "コードポイントではありません: {value}"};
+    case UsageProblem::kNotPaletteCharacter:
+      return {"not a palette character: {value}",
+              "パレットにない文字です: {value}"};
+    case UsageProblem::kBackwardsRange:
+      return {"the range runs backwards: {value}",
+              "範囲の始めと終わりが逆です: {value}"};
+    case UsageProblem::kNoCodePoint:
+      return {"no code point given",
+              "コードポイントが指定されていません"};
+    case UsageProblem::kBadSizes:
+      return {"{option} wants sizes from 16, 24, 32, 48, 64, 128, 256, not: {value}",
+              "{option} には 16、24、32、48、64、128、256 から指定してください: {value}"};
+    case UsageProblem::kBadMargin:
+      return {"{option} wants a whole percentage from 0 to 40, not: {value}",
+              "{option} には 0 から 40 までの整数を指定してください: {value}"};
+    case UsageProblem::kBadRender:
+      return {"{option} wants sample, crisp or smooth, not: {value}",
+              "{option} には sample、crisp、smooth のいずれかを指定してください: {value}"};
+    case UsageProblem::kEmptyFolder:
+      return {"{option} wants a folder, not an empty name",
+              "{option} には空でないフォルダ名を指定してください"};
+    case UsageProblem::kMultiIcoFormat:
+      return {"--multi-ico writes .ico files and does not go with {option} {value}",
+              "--multi-ico は .ico ファイルを書き出すため、{option} {value} とは併用できません"};
+    case UsageProblem::kEmptyQuery:
+      return {"{option} wants a name, keyword, character or code to look for",
+              "{option} には探す名前・キーワード・文字・コードを指定してください"};
+    case UsageProblem::kQueryNotUtf8:
+      return {"{option} wants text in UTF-8, not: {value}",
+              "{option} には UTF-8 の文字列を指定してください: {value}"};
+    case UsageProblem::kBadLimit:
+      return {"{option} wants a whole number from 1 to 3719, not: {value}",
+              "{option} には 1 から 3719 までの整数を指定してください: {value}"};
+    case UsageProblem::kLimitWithoutFind:
+      return {"{option} goes only with --find",
+              "{option} は --find と併せて指定してください"};
+    case UsageProblem::kFindWithCodePoints:
+      return {"--find takes no code points to write: {value}",
+              "--find には書き出すコードポイントを併せて指定できません: {value}"};
+    case UsageProblem::kBadKit:
+      return {"{option} wants web or desktop, not: {value}",
+              "{option} には web、desktop のいずれかを指定してください: {value}"};
+    case UsageProblem::kKitWithOption:
+      return {"--kit writes a set of fixed files and sizes and does not go with {option}",
+              "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"};
+    case UsageProblem::kBadShape:
+      return {"{option} wants square, rounded or circle, not: {value}",
+              "{option} には square、rounded、circle のいずれかを指定してください: {value}"};
+    case UsageProblem::kShapeTransparent:
+      return {"{option} {value} shapes a background and does not go with --transparent",
+              "{option} {value} は背景の形を決めるため、--transparent とは併用できません"};
+    case UsageProblem::kShapeBitmap:
+      return {"{option} {value} leaves the corners transparent, which .bmp files cannot be",
+              "{option} {value} は角を透明にするため、.bmp ファイルには使えません"};
+  }
+  return {"", ""};  // not reached: every kind has its case
+}
+// What a lower layer reports: {path}, {other} and {reason} stand for the
+// failure's fields. A switch with no default, so that a new kind without its
+// texts does not compile (-Werror=switch).
+Texts FailureTexts(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kFontSetup:
+      return {"the font configuration cannot be loaded",
+              "フォントの設定を読み込めません。"};
+    case FailureKind::kNoFont:
+      return {"no installed font can draw icons",
+              "アイコンを描けるフォントがインストールされていません。"};
+    case FailureKind::kFontOpen:
+      return {"cannot open the font {path}: {reason}",
+              "フォント {path} を開けません。{reason}"};
+    case FailureKind::kGlyphLoad:
+      return {"cannot draw the character: the font's glyph cannot be loaded",
+              "文字を描けません。フォントのグリフを読み込めません。"};
+    case FailureKind::kGlyphDraw:
+      return {"cannot draw the character: the font's glyph cannot be rendered",
+              "文字を描けません。フォントのグリフを描画できません。"};
+    case FailureKind::kCompression:
+      return {"cannot compress the image",
+              "画像を圧縮できません。"};
+    case FailureKind::kNoHome:
+      return {"no home folder is known, so the output folder cannot be worked out",
+              "ホームフォルダが分からないため、保存先フォルダを決められません。"};
+    case FailureKind::kHomeMissing:
+      return {"the home folder {path} does not exist, so the output folder cannot be worked out",
+              "ホームフォルダ {path} がないため、保存先フォルダを決められません。"};
+    case FailureKind::kHomeRelative:
+      return {"the home folder {path} is not an absolute path, so the output folder cannot be worked out",
+              "ホームフォルダ {path} が絶対パスではないため、保存先フォルダを決められません。"};
+    case FailureKind::kHomeNotFolder:
+      return {"the home folder {path} is not a folder, so the output folder cannot be worked out",
+              "ホームフォルダ {path} がフォルダではないため、保存先フォルダを決められません。"};
+    case FailureKind::kHomeUnusable:
+      return {"cannot use the home folder {path}: {reason}",
+              "ホームフォルダ {path} を使えません。{reason}"};
+    case FailureKind::kNoCurrentFolder:
+      return {"the current folder is gone, so the folder {path} cannot be placed",
+              "現在のフォルダが分からないため、フォルダ {path} の場所を決められません。"};
+    case FailureKind::kAnchorMissing:
+      return {"cannot create the folder {path}: {other} does not exist",
+              "フォルダ {other} がないため、フォルダ {path} を作成できません。"};
+    case FailureKind::kCreateFolder:
+      return {"cannot create the folder {path}: {reason}",
+              "フォルダ {path} を作成できません。{reason}"};
+    case FailureKind::kWriteFile:
+      return {"cannot create the file {path}: {reason}",
+              "ファイル {path} を作成できません。{reason}"};
+  }
+  return {"", ""};  // not reached: every kind has its case
+}
+// The command's own complaints: {reason} stands for the system's reason. A switch with no default, so that a new kind without its
+// texts does not compile (-Werror=switch).
+Texts ProblemTexts(CliProblem kind) {
+  switch (kind) {
+    case CliProblem::kStatusUnwritable:
+      return {"cannot write to standard output: {reason}",
+              "標準出力に書き込めません。{reason}"};
+    case CliProblem::kStatusClosed:
+      return {"standard output is closed, so no status can be written",
+              "標準出力が閉じているため、状態を書き出せません。"};
+    case CliProblem::kOutOfMemory:
+      return {"out of memory: the files not reported were not written",
+              "メモリが足りません。報告されていないファイルは書き出されていません。"};
+  }
+  return {"", ""};  // not reached: every kind has its case
+}
 // `text` with each {field} replaced by its content, in one pass, so content
 // that looks like a field stays as it is.
 std::string Fill(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> fields) {
@@ -127,27 +182,23 @@ std::string Fill(const std::string& text, std::initializer_list<std::pair<const 
   return result;
 }
 
+const char* In(MessageLanguage language, Texts texts) {
+  return language == MessageLanguage::kJapanese ? texts.japanese : texts.english;
+}
+
 bool IsJapaneseLocale(const char* name) { return name && std::strncmp(name, "ja", 2) == 0; }
 
 }  // namespace
 
 std::string FailureMessage(const Failure& failure, MessageLanguage language) {
-  for (const FailureText& entry : kFailureTexts) {
-    if (entry.kind != failure.kind()) continue;
-    const char* text = language == MessageLanguage::kJapanese ? entry.japanese : entry.english;
-    return Fill(text, {{"{path}", failure.path()},
-                       {"{other}", failure.other()},
-                       {"{reason}", failure.error() ? std::strerror(failure.error()) : ""}});
-  }
-  return failure.what();
+  return Fill(In(language, FailureTexts(failure.kind())),
+              {{"{path}", failure.path()},
+               {"{other}", failure.other()},
+               {"{reason}", failure.error() ? std::strerror(failure.error()) : ""}});
 }
 
 std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language) {
-  for (const ProblemText& entry : kProblemTexts)
-    if (entry.problem == problem)
-      return Fill(language == MessageLanguage::kJapanese ? entry.japanese : entry.english,
-                  {{"{reason}", std::strerror(error)}});
-  return {};
+  return Fill(In(language, ProblemTexts(problem)), {{"{reason}", std::strerror(error)}});
 }
 
 std::string UsageHint(MessageLanguage language) {
@@ -184,12 +235,7 @@ std::string Printable(const std::string& text) {
 
 std::string UsageMessage(UsageProblem problem, const std::string& option, const std::string& value,
                          MessageLanguage language) {
-  for (const MessageText& message : kMessages) {
-    if (message.problem != problem) continue;
-    return Fill(language == MessageLanguage::kJapanese ? message.japanese : message.english,
-                {{"{option}", Printable(option)}, {"{value}", Printable(value)}});
-  }
-  return Printable(value);
+  return Fill(In(language, UsageTexts(problem)), {{"{option}", Printable(option)}, {"{value}", Printable(value)}});
 }
 
 }  // namespace tolvane

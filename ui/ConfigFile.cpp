@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
+
+#include "ui/WindowMessages.h"
 
 namespace tolvane {
 namespace {
@@ -37,22 +40,20 @@ QString ConfigFile::DefaultPath() {
 void ConfigFile::MoveAsideIfUnusable() {
   const QFileInfo file(path_);
   if (!file.exists()) return;
-  QString problem;
+  std::optional<ConfigProblem> problem;
   if (!file.isFile() || !file.isReadable()) {
-    problem = "読み込めません";
+    problem = ConfigProblem::kUnreadable;
   } else {
     // Sections are parsed as their keys are first asked for: ask for all.
     QSettings probe(path_, QSettings::IniFormat);
     probe.allKeys();
-    if (probe.status() == QSettings::FormatError) problem = "形式が正しくありません";
-    else if (probe.status() == QSettings::AccessError) problem = "読み込めません";
+    if (probe.status() == QSettings::FormatError) problem = ConfigProblem::kMalformed;
+    else if (probe.status() == QSettings::AccessError) problem = ConfigProblem::kUnreadable;
   }
-  if (problem.isEmpty()) return;
+  if (!problem) return;
   const QString backup = FreeBackupName(path_);
-  if (QFile::rename(path_, backup))
-    Report(QString("設定ファイル %1 は%2。%3 に移して、新しく作ります。").arg(path_, problem, backup));
-  else
-    Report(QString("設定ファイル %1 は%2。移せないため、この回は保存しません。").arg(path_, problem));
+  const bool moved = QFile::rename(path_, backup);
+  Report(ConfigSetAsideText(path_, *problem, moved ? std::optional(backup) : std::nullopt));
 }
 
 bool ConfigFile::Save() {
@@ -60,7 +61,7 @@ bool ConfigFile::Save() {
   settings_->sync();
   const bool saved = settings_->status() == QSettings::NoError;
   if (!saved && !saveFailureReported_) {
-    Report(QString("設定ファイル %1 に書き込めません。").arg(path_));
+    Report(ConfigUnwritableText(path_));
     saveFailureReported_ = true;
   }
   return saved;

@@ -2,31 +2,34 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace tolvane {
 namespace {
 
-// The text of each failure kind: %1 the path, %2 the other folder, %3 the
-// system's reason. A switch with no default, so that a new kind without a
+// The text of each failure kind: {path}, {other} and {reason} stand for the
+// failure's fields. A switch with no default, so that a new kind without a
 // text does not compile (-Werror=switch).
 const char* FailureTemplate(FailureKind kind) {
   switch (kind) {
     case FailureKind::kFontSetup: return "フォントの設定を読み込めません。";
     case FailureKind::kNoFont: return "アイコンを描けるフォントがインストールされていません。";
-    case FailureKind::kFontOpen: return "フォント %1 を開けません。%3";
+    case FailureKind::kFontOpen: return "フォント {path} を開けません。{reason}";
     case FailureKind::kGlyphLoad: return "文字を描けません。フォントのグリフを読み込めません。";
     case FailureKind::kGlyphDraw: return "文字を描けません。フォントのグリフを描画できません。";
     case FailureKind::kCompression: return "画像を圧縮できません。";
     case FailureKind::kNoHome: return "ホームフォルダが分からないため、保存先フォルダを決められません。";
-    case FailureKind::kHomeMissing: return "ホームフォルダ %1 がないため、保存先フォルダを決められません。";
-    case FailureKind::kHomeRelative: return "ホームフォルダ %1 が絶対パスではないため、保存先フォルダを決められません。";
-    case FailureKind::kHomeNotFolder: return "ホームフォルダ %1 がフォルダではないため、保存先フォルダを決められません。";
-    case FailureKind::kHomeUnusable: return "ホームフォルダ %1 を使えません。%3";
-    case FailureKind::kNoCurrentFolder: return "現在のフォルダが分からないため、フォルダ %1 の場所を決められません。";
-    case FailureKind::kAnchorMissing: return "フォルダ %2 がないため、フォルダ %1 を作成できません。";
-    case FailureKind::kCreateFolder: return "フォルダ %1 を作成できません。%3";
-    case FailureKind::kWriteFile: return "ファイル %1 を作成できません。%3";
+    case FailureKind::kHomeMissing: return "ホームフォルダ {path} がないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeRelative: return "ホームフォルダ {path} が絶対パスではないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeNotFolder: return "ホームフォルダ {path} がフォルダではないため、保存先フォルダを決められません。";
+    case FailureKind::kHomeUnusable: return "ホームフォルダ {path} を使えません。{reason}";
+    case FailureKind::kNoCurrentFolder: return "現在のフォルダが分からないため、フォルダ {path} の場所を決められません。";
+    case FailureKind::kAnchorMissing: return "フォルダ {other} がないため、フォルダ {path} を作成できません。";
+    case FailureKind::kCreateFolder: return "フォルダ {path} を作成できません。{reason}";
+    case FailureKind::kWriteFile: return "ファイル {path} を作成できません。{reason}";
   }
   return "";  // not reached: every kind has its case
 }
@@ -34,18 +37,19 @@ const char* FailureTemplate(FailureKind kind) {
 // Paths are bytes: shown as the file system's encoding decodes them.
 QString PathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
-// `text` with %1, %2 and %3 replaced in one pass, so a path holding "%2"
-// stays as it is.
-QString Fill(const QString& text, const QString (&fields)[3]) {
+// `text` with each {field} replaced by its content, in one pass, so that a
+// path holding "{other}" stays as it is.
+QString Fill(const QString& text, std::initializer_list<std::pair<QString, QString>> fields) {
   QString result;
-  for (qsizetype at = 0; at < text.size(); ++at) {
-    const QChar digit = at + 1 < text.size() ? text.at(at + 1) : QChar();
-    if (text.at(at) == u'%' && digit >= u'1' && digit <= u'3') {
-      result += fields[digit.unicode() - u'1'];
-      ++at;
-    } else {
-      result += text.at(at);
+  for (qsizetype at = 0; at < text.size();) {
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const auto& f) { return QStringView(text).mid(at).startsWith(f.first); });
+    if (field == fields.end()) {
+      result += text.at(at++);
+      continue;
     }
+    result += field->second;
+    at += field->first.size();
   }
   return result;
 }
@@ -68,7 +72,7 @@ QString Escaped(const std::string& text) {
 QString FailureText(const Failure& failure) {
   const QString reason = failure.error() ? QString::fromLocal8Bit(std::strerror(failure.error())) : QString();
   return Fill(QString::fromUtf8(FailureTemplate(failure.kind())),
-              {PathText(failure.path()), PathText(failure.other()), reason});
+              {{"{path}", PathText(failure.path())}, {"{other}", PathText(failure.other())}, {"{reason}", reason}});
 }
 
 QString UnexpectedErrorText(const char* what) { return QString::fromLocal8Bit(what); }
@@ -98,11 +102,11 @@ QString RenderChoiceText(RenderMode mode) {
 }
 
 QString CopyCharacterText() { return QStringLiteral("文字をコピー"); }
-QString CopyCodeText(const QString& code) { return Fill(QStringLiteral("%1 をコピー"), {code, {}, {}}); }
+QString CopyCodeText(const QString& code) { return Fill(QStringLiteral("{code} をコピー"), {{"{code}", code}}); }
 QString SymbolDetailsText() { return QStringLiteral("文字の情報"); }
 QString CopyImageText() { return QStringLiteral("画像をコピー"); }
 QString CopySizedImageText(int side) {
-  return Fill(QStringLiteral("%1×%1 の画像をコピー"), {QString::number(side), {}, {}});
+  return Fill(QStringLiteral("{side}×{side} の画像をコピー"), {{"{side}", QString::number(side)}});
 }
 QString FavouriteActionText(bool favourite) {
   return favourite ? QStringLiteral("お気に入りから削除") : QStringLiteral("お気に入りに追加");
@@ -110,22 +114,45 @@ QString FavouriteActionText(bool favourite) {
 
 QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
                              const char* choices, const std::string& fallback) {
-  return Fill(QStringLiteral("%1: %2 names no %3"),
-              {PathText(file), QString::fromUtf8(key) + "=" + Escaped(value), QString::fromUtf8(what)}) +
-         QStringLiteral(" (%1); using %2").arg(QString::fromUtf8(choices), QString::fromStdString(fallback));
+  return Fill(QStringLiteral("{path}: {key}={value} names no {what} ({choices}); using {fallback}"),
+              {{"{path}", PathText(file)},
+               {"{key}", QString::fromUtf8(key)},
+               {"{value}", Escaped(value)},
+               {"{what}", QString::fromUtf8(what)},
+               {"{choices}", QString::fromUtf8(choices)},
+               {"{fallback}", QString::fromStdString(fallback)}});
+}
+
+QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std::optional<QString>& backup) {
+  const char* text = nullptr;
+  switch (problem) {
+    case ConfigProblem::kUnreadable:
+      text = backup ? "設定ファイル {path} は読み込めません。{backup} に移して、新しく作ります。"
+                    : "設定ファイル {path} は読み込めません。移せないため、この回は保存しません。";
+      break;
+    case ConfigProblem::kMalformed:
+      text = backup ? "設定ファイル {path} は形式が正しくありません。{backup} に移して、新しく作ります。"
+                    : "設定ファイル {path} は形式が正しくありません。移せないため、この回は保存しません。";
+      break;
+  }
+  return Fill(QString::fromUtf8(text), {{"{path}", path}, {"{backup}", backup.value_or(QString())}});
+}
+
+QString ConfigUnwritableText(const QString& path) {
+  return Fill(QStringLiteral("設定ファイル {path} に書き込めません。"), {{"{path}", path}});
 }
 
 QString FolderMissingText(const std::string& path) {
-  return QStringLiteral("保存先フォルダ %1 がないため、開けません。").arg(PathText(path));
+  return Fill(QStringLiteral("保存先フォルダ {path} がないため、開けません。"), {{"{path}", PathText(path)}});
 }
 QString FolderOpenerMissingText(const std::string& path) {
-  return QStringLiteral("保存先フォルダ %1 を開けません。フォルダを開く xdg-open がインストールされていません"
-                        "（xdg-utils パッケージ）。")
-      .arg(PathText(path));
+  return Fill(QStringLiteral("保存先フォルダ {path} を開けません。フォルダを開く xdg-open がインストールされていません"
+                             "（xdg-utils パッケージ）。"),
+              {{"{path}", PathText(path)}});
 }
 QString NoFolderProgramText(const std::string& path) {
-  return QStringLiteral("保存先フォルダ %1 を開けません。デスクトップにフォルダを開くプログラムが設定されていません。")
-      .arg(PathText(path));
+  return Fill(QStringLiteral("保存先フォルダ {path} を開けません。デスクトップにフォルダを開くプログラムが設定されていません。"),
+              {{"{path}", PathText(path)}});
 }
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "imaging/BackgroundShape.h"
@@ -44,6 +45,12 @@ QString FavouriteActionText(bool favourite);  // to remove it when it is one
 // for standard error; control characters in `value` escaped.
 QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
                              const char* choices, const std::string& fallback);
+
+// The settings file: why it was set aside (moved to `backup`, or left where
+// it is when it could not be moved), or could not be written.
+enum class ConfigProblem { kUnreadable, kMalformed };
+QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std::optional<QString>& backup);
+QString ConfigUnwritableText(const QString& path);
 
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);

@@ -201,6 +201,12 @@ std::string ProblemMessage(CliProblem problem, int error, MessageLanguage langua
   return Fill(In(language, ProblemTexts(problem)), {{"{reason}", std::strerror(error)}});
 }
 
+std::string SearchMissingMessage(const std::string& problem, MessageLanguage language) {
+  return Fill(language == MessageLanguage::kJapanese ? "検索モジュールを読み込めません。{reason}"
+                                                     : "cannot load the search module: {reason}",
+              {{"{reason}", problem}});
+}
+
 std::string UsageHint(MessageLanguage language) {
   return language == MessageLanguage::kJapanese ? "（--help で使い方を表示）" : " (--help for usage)";
 }

@@ -53,6 +53,9 @@ enum class CliProblem {
 };
 std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language);
 
+// The search module could not be loaded: `problem` is the loader's reason.
+std::string SearchMissingMessage(const std::string& problem, MessageLanguage language);
+
 // What a lower layer reported, as a sentence in `language`, with the system's
 // reason as the C library words it under the current locale.
 std::string FailureMessage(const Failure& failure, MessageLanguage language);

@@ -4,12 +4,13 @@
 #include <array>
 #include <bitset>
 #include <cctype>
+#include <cerrno>
 
 #include <getopt.h>
+#include <iconv.h>
 
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
-#include "search/SearchText.h"
 
 namespace tolvane {
 
@@ -110,6 +111,26 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF), as the C library's converter decides: the
+// search's own check would load the Unicode libraries into every run.
+bool IsValidUtf8(const std::string& text) {
+  const iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+  if (converter == iconv_t(-1)) return false;
+  std::string input = text;
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  bool valid = true;
+  while (valid && inLeft > 0) {
+    char buffer[256];
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    valid = iconv(converter, &in, &inLeft, &out, &outLeft) != std::size_t(-1) || errno == E2BIG;
+  }
+  iconv_close(converter);
+  return valid;
+}
 
 class Parser {
  public:

@@ -1,25 +1,51 @@
 #include "app/FindCommand.h"
 
-#include <unicode/unistr.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include "search/SymbolIndex.h"
+#include <climits>
 
 namespace tolvane {
+namespace {
 
-FindOutcome ListMatches(const std::string& query, std::size_t limit, std::FILE* out) {
-  const SymbolIndex index;
-  const std::vector<char32_t> found = index.Find(query, limit);
-  for (char32_t c : found) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%04X", unsigned(c));
-    std::string character;
-    icu::UnicodeString{UChar32(c)}.toUTF8String(character);
-    const std::string line =
-        std::string(code) + '\t' + character + '\t' + index.EnglishName(c) + '\t' + index.JapaneseName(c) + '\n';
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return FindOutcome::kWriteFailed;
+// The folder of the running program, from the kernel's link to it.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string program(path, std::size_t(length));
+  return program.substr(0, program.rfind('/'));
+}
+
+// Beside the program in the build tree; in the private library folder once
+// installed (its path from the program's folder is fixed at build time).
+void* OpenModule(std::string& problem) {
+  const std::string folder = ProgramFolder();
+  for (const std::string& candidate : {folder + "/" TOLVANE_FIND_MODULE, folder + "/" TOLVANE_INSTALLED_FIND_MODULE}) {
+    if (access(candidate.c_str(), F_OK) != 0) continue;
+    if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+    const char* reason = dlerror();
+    problem = reason ? reason : candidate;
+    return nullptr;
   }
-  if (std::fflush(out) != 0) return FindOutcome::kWriteFailed;
-  return found.empty() ? FindOutcome::kNothingMatched : FindOutcome::kMatched;
+  problem = folder + "/" TOLVANE_INSTALLED_FIND_MODULE;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, std::FILE* out,
+                                       std::string& problem) {
+  void* module = OpenModule(problem);
+  if (!module) return std::nullopt;
+  auto* entry = reinterpret_cast<ListMatchesEntry*>(dlsym(module, kListMatchesEntry));
+  if (!entry) {
+    const char* reason = dlerror();
+    problem = reason ? reason : kListMatchesEntry;
+    return std::nullopt;
+  }
+  // The module stays loaded: the process ends soon after.
+  return FindOutcome(entry(query.c_str(), limit, out));
 }
 
 }  // namespace tolvane

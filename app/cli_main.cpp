@@ -148,13 +148,18 @@ std::string PreparedFolder(const CliOptions& options) {
 // --find: exit 0 when something matched, 1 when nothing did or the list
 // could not be written.
 int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
-  const FindOutcome outcome = outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout)
-                                         : FindOutcome::kWriteFailed;
-  if (outcome == FindOutcome::kWriteFailed) {
+  std::string problem;
+  const std::optional<FindOutcome> outcome =
+      outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout, problem) : FindOutcome::kWriteFailed;
+  if (!outcome) {
+    Complain(SearchMissingMessage(problem, language));
+    return kExitWriteFailed;
+  }
+  if (*outcome == FindOutcome::kWriteFailed) {
     Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
     return kExitWriteFailed;
   }
-  return outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
+  return *outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
 }
 
 int Run(const CliOptions& options, MessageLanguage language) {

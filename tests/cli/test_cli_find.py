@@ -2,6 +2,7 @@
 format, exit codes and bad queries."""
 import os
 import random
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -76,6 +77,23 @@ class Find(unittest.TestCase):
             env = dict(os.environ, HOME=home, XDG_PICTURES_DIR=os.path.join(home, "Pictures"))
             self.assertEqual(run(["--find", "snow"], env=env).returncode, 0)
             self.assertEqual(os.listdir(home), [])
+
+    def test_the_unicode_libraries_are_loaded_only_for_find(self):
+        env = dict(os.environ, LD_DEBUG="files")
+        with tempfile.TemporaryDirectory() as out:
+            write = run(["-q", "--out", out, "2603"], env=env)
+        find = run(["--find", "snow", "--limit", "1"], env=env)
+        self.assertEqual((write.returncode, find.returncode), (0, 0))
+        self.assertNotIn(b"libicu", write.stderr)
+        self.assertIn(b"libicuuc", find.stderr)
+
+    def test_a_missing_search_module_is_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            alone = os.path.join(folder, "tolvane-cli")
+            shutil.copy(CLI, alone)
+            result = subprocess.run([alone, "--find", "snow"], capture_output=True)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertIn(b"cannot load the search module", result.stderr)
 
     def test_random_and_huge_queries_never_crash_or_hang(self):
         generator = random.Random(15)

@@ -19,9 +19,13 @@ INSTALL_DEPS = Path(__file__).resolve().parents[2] / "scripts/install-deps"
 
 CHANGELOG = Path(__file__).resolve().parents[2] / "packaging/changelog"
 
+# --find's search, loaded by the command only for --find.
+FIND_MODULE = "usr/lib/tolvane/modules/tolvane-find.so"
+
 EXPECTED_FILES = {
     "tolvane-cli": sorted([
         "usr/bin/tolvane-cli",
+        FIND_MODULE,
         "usr/share/doc/tolvane-cli/changelog.gz",
         "usr/share/doc/tolvane-cli/copyright",
         "usr/share/man/man1/tolvane-cli.1.gz",
@@ -88,7 +92,9 @@ def relation_names(package, field):
 
 
 def binaries(package):
-    return sorted((ROOTS[package] / "usr/bin").iterdir())
+    """The programs, and the modules they load."""
+    modules = [ROOTS[package] / FIND_MODULE] if package == "tolvane-cli" else []
+    return sorted([*(ROOTS[package] / "usr/bin").iterdir(), *modules])
 
 
 def needed_libraries(binary):
@@ -114,9 +120,10 @@ class Package(unittest.TestCase):
         self.assertIn(f"tolvane-cli (= {version})", control_field("tolvane", "Depends"))
         self.assertLessEqual(set(WINDOW_WINDOW_RUN_TIME_PACKAGES), relation_names("tolvane", "Depends"))
 
-    def test_the_command_links_no_qt(self):
-        (command,) = binaries("tolvane-cli")
-        self.assertEqual([lib for lib in needed_libraries(command) if "Qt" in lib], [])
+    def test_the_command_links_no_qt_and_only_its_search_links_icu(self):
+        command = ROOTS["tolvane-cli"] / "usr/bin/tolvane-cli"
+        self.assertEqual([lib for lib in needed_libraries(command) if "Qt" in lib or "icu" in lib], [])
+        self.assertIn("libicuuc.so.72", needed_libraries(ROOTS["tolvane-cli"] / FIND_MODULE))
 
     # Independent of dpkg-shlibdeps: every library a binary links directly
     # belongs to a package that Depends names.

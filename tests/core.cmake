@@ -5,6 +5,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/RasteriserTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ComposerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ExportTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/IconRequestTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/FlushPoolTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/OutputFolderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ShapeTest.cpp

@@ -209,3 +209,25 @@ TEST(RenderGlyph, EdgeBlendsNeverLandOnTheKeyOverAnOpaqueBackground) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A source of named files draws with those alone: the installed fonts that
+// would fill its gaps are not asked.
+TEST(FontSource, PinnedFilesAloneDraw) {
+  PinnedFonts dejavu({kDejaVuSans});
+  const ResolvedGlyph& snowman = dejavu.Library().resolve(0x2603, false);
+  EXPECT_NE(snowman.source, GlyphSource::kMissing);
+  EXPECT_EQ(snowman.family, "DejaVu Sans");
+  EXPECT_EQ(dejavu.Library().resolve(0x3042, false).source, GlyphSource::kMissing);  // あ, which IPAGothic has
+  EXPECT_EQ(InstalledFonts().resolve(0x3042, false).source, GlyphSource::kPrimary);
+
+  PinnedFonts ipa({kIpaGothic});
+  const ResolvedGlyph& a = ipa.Library().resolve(0x3042, false);
+  EXPECT_EQ(a.source, GlyphSource::kPrimary);
+  EXPECT_EQ(a.family, InstalledFonts().resolve(0x3042, false).family);
+}
+
+}  // namespace
+}  // namespace tolvane

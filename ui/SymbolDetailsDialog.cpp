@@ -12,6 +12,8 @@
 #include "imaging/FontLibrary.h"
 #include "search/SymbolFacts.h"
 
+#include "ui/WindowMessages.h"
+
 namespace tolvane {
 namespace {
 
@@ -23,10 +25,10 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QString IconFamily(FontLibrary& fonts, char32_t codePoint) {
   try {
     const ResolvedGlyph& glyph = fonts.resolve(codePoint, false);
-    if (glyph.source == GlyphSource::kMissing) return "なし（欠字の四角形で描かれます）";
+    if (glyph.source == GlyphSource::kMissing) return DetailsText(DetailsCaption::kNoFontMissingBox);
     return QString::fromUtf8(glyph.family.data(), qsizetype(glyph.family.size()));
   } catch (const std::exception&) {
-    return "なし";
+    return DetailsText(DetailsCaption::kNone);
   }
 }
 
@@ -37,7 +39,7 @@ SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& 
     : QDialog(parent) {
   const SymbolFacts facts = FactsOf(codePoint, index);
   setObjectName("SymbolDetails");
-  setWindowTitle("文字の情報 " + Text(facts.code));
+  setWindowTitle(DetailsText(DetailsCaption::kTitle) + " " + Text(facts.code));
   setAttribute(Qt::WA_DeleteOnClose);
 
   auto* glyph = new QLabel(Text(facts.character), this);
@@ -49,20 +51,23 @@ SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& 
   glyph->setAccessibleName(Text(facts.code) + " " + Text(facts.englishName));
 
   auto* grid = new QGridLayout;
-  AddRow(grid, "コードポイント", Text(facts.code));
-  AddRow(grid, "英語名", Text(facts.englishName));
-  AddRow(grid, "日本語名", Text(facts.japaneseName));
-  AddRow(grid, "ブロック", Text(facts.block));
-  AddRow(grid, "Unicode バージョン", Text(facts.unicodeVersion));
-  AddRow(grid, "一般カテゴリ", Text(facts.category));
-  AddRow(grid, "UTF-8", Text(facts.utf8));
-  AddRow(grid, "UTF-16", Text(facts.utf16));
-  AddRow(grid, "HTML 実体参照", Text(facts.htmlEntity));
-  AddRow(grid, "分解", Text(facts.decomposition));
-  AddRow(grid, "アイコンのフォント", IconFamily(fonts, codePoint));
+  const std::pair<DetailsCaption, QString> rows[] = {
+      {DetailsCaption::kCode, Text(facts.code)},
+      {DetailsCaption::kEnglishName, Text(facts.englishName)},
+      {DetailsCaption::kJapaneseName, Text(facts.japaneseName)},
+      {DetailsCaption::kBlock, Text(facts.block)},
+      {DetailsCaption::kUnicodeVersion, Text(facts.unicodeVersion)},
+      {DetailsCaption::kCategory, Text(facts.category)},
+      {DetailsCaption::kUtf8, Text(facts.utf8)},
+      {DetailsCaption::kUtf16, Text(facts.utf16)},
+      {DetailsCaption::kHtmlEntity, Text(facts.htmlEntity)},
+      {DetailsCaption::kDecomposition, Text(facts.decomposition)},
+      {DetailsCaption::kIconFont, IconFamily(fonts, codePoint)},
+  };
+  for (const auto& [caption, value] : rows) AddRow(grid, DetailsText(caption), value);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  buttons->button(QDialogButtonBox::Close)->setText("閉じる");
+  buttons->button(QDialogButtonBox::Close)->setText(DetailsText(DetailsCaption::kClose));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
@@ -76,13 +81,13 @@ SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& 
 void SymbolDetailsDialog::AddRow(QGridLayout* grid, const QString& label, const QString& value) {
   const int row = grid->rowCount();
   auto* name = new QLabel(label, this);
-  auto* field = new QLineEdit(value.isEmpty() ? QString("なし") : value, this);
+  auto* field = new QLineEdit(value.isEmpty() ? DetailsText(DetailsCaption::kNone) : value, this);
   field->setReadOnly(true);
   field->setAccessibleName(label);
   field->setObjectName("SymbolDetail_" + QString::number(row));
   name->setBuddy(field);
-  auto* copy = new QPushButton("コピー", this);
-  copy->setAccessibleName(label + "をコピー");
+  auto* copy = new QPushButton(DetailsText(DetailsCaption::kCopy), this);
+  copy->setAccessibleName(CopyFieldText(label));
   copy->setAutoDefault(false);
   connect(copy, &QPushButton::clicked, this, [field] { QGuiApplication::clipboard()->setText(field->text()); });
   grid->addWidget(name, row, 0);

@@ -12,6 +12,8 @@
 #include "search/SymbolIndex.h"
 #include "ui/SymbolNames.h"
 
+#include "ui/WindowMessages.h"
+
 namespace tolvane {
 namespace {
 
@@ -55,8 +57,8 @@ class SymbolResultsModel : public QAbstractListModel {
     if (role == Qt::UserRole) return uint(c);
     if (role == Qt::DisplayRole) return row.kind == RowKind::kFavourite ? "★ " + text : text;
     if (role == Qt::AccessibleTextRole) {
-      if (row.kind == RowKind::kFavourite) return "お気に入り " + text;
-      if (row.kind == RowKind::kRecent) return "最近使った記号 " + text;
+      if (row.kind == RowKind::kFavourite) return SearchText(SearchCaption::kFavouriteRow) + " " + text;
+      if (row.kind == RowKind::kRecent) return SearchText(SearchCaption::kRecentRow) + " " + text;
       return text;
     }
     return {};
@@ -74,17 +76,17 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
       message_(new QLabel(this)),
       results_(new QListView(this)) {
   setObjectName("SymbolSearch");
-  setAccessibleName("記号の検索");
+  setAccessibleName(SearchText(SearchCaption::kBox));
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setAutoFillBackground(true);
   field_->setObjectName("SymbolSearchField");
   field_->setClearButtonEnabled(true);
-  field_->setPlaceholderText("名前・キーワード・文字・コードで検索");
-  field_->setAccessibleName("記号を検索");
+  field_->setPlaceholderText(SearchText(SearchCaption::kPlaceholder));
+  field_->setAccessibleName(SearchText(SearchCaption::kField));
   message_->setObjectName("SymbolSearchMessage");
   message_->setWordWrap(true);
   results_->setObjectName("SymbolSearchResults");
-  results_->setAccessibleName("見つかった記号");
+  results_->setAccessibleName(SearchText(SearchCaption::kResults));
   results_->setModel(model_);
   results_->setUniformItemSizes(true);  // thousands of rows lay out at once
   results_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long names end in an ellipsis
@@ -154,9 +156,9 @@ void SymbolSearchBox::ShowCount(const QString& text) {
   const int count = model_->rowCount({});
   QString message;
   if (text.trimmed().isEmpty())
-    message = count == 0 ? "お気に入りと最近使った記号はまだありません" : "お気に入りと最近使った記号";
+    message = SearchText(count == 0 ? SearchCaption::kNoSuggestions : SearchCaption::kSuggestions);
   else
-    message = count == 0 ? "該当する記号はありません" : QString("%1 件").arg(count);
+    message = count == 0 ? SearchText(SearchCaption::kNoMatch) : MatchCountText(count);
   message_->setText(message);
   const QString spoken = count == 0 || text.trimmed().isEmpty()
                              ? message

@@ -142,6 +142,47 @@ QString ConfigUnwritableText(const QString& path) {
   return Fill(QStringLiteral("設定ファイル {path} に書き込めません。"), {{"{path}", path}});
 }
 
+QString DetailsText(DetailsCaption caption) {
+  switch (caption) {
+    case DetailsCaption::kTitle: return QStringLiteral("文字の情報");
+    case DetailsCaption::kCode: return QStringLiteral("コードポイント");
+    case DetailsCaption::kEnglishName: return QStringLiteral("英語名");
+    case DetailsCaption::kJapaneseName: return QStringLiteral("日本語名");
+    case DetailsCaption::kBlock: return QStringLiteral("ブロック");
+    case DetailsCaption::kUnicodeVersion: return QStringLiteral("Unicode バージョン");
+    case DetailsCaption::kCategory: return QStringLiteral("一般カテゴリ");
+    case DetailsCaption::kUtf8: return QStringLiteral("UTF-8");
+    case DetailsCaption::kUtf16: return QStringLiteral("UTF-16");
+    case DetailsCaption::kHtmlEntity: return QStringLiteral("HTML 実体参照");
+    case DetailsCaption::kDecomposition: return QStringLiteral("分解");
+    case DetailsCaption::kIconFont: return QStringLiteral("アイコンのフォント");
+    case DetailsCaption::kNone: return QStringLiteral("なし");
+    case DetailsCaption::kNoFontMissingBox: return QStringLiteral("なし（欠字の四角形で描かれます）");
+    case DetailsCaption::kCopy: return QStringLiteral("コピー");
+    case DetailsCaption::kClose: return QStringLiteral("閉じる");
+  }
+  return {};
+}
+
+QString CopyFieldText(const QString& label) { return Fill(QStringLiteral("{label}をコピー"), {{"{label}", label}}); }
+
+QString SearchText(SearchCaption caption) {
+  switch (caption) {
+    case SearchCaption::kBox: return QStringLiteral("記号の検索");
+    case SearchCaption::kField: return QStringLiteral("記号を検索");
+    case SearchCaption::kPlaceholder: return QStringLiteral("名前・キーワード・文字・コードで検索");
+    case SearchCaption::kResults: return QStringLiteral("見つかった記号");
+    case SearchCaption::kFavouriteRow: return QStringLiteral("お気に入り");
+    case SearchCaption::kRecentRow: return QStringLiteral("最近使った記号");
+    case SearchCaption::kSuggestions: return QStringLiteral("お気に入りと最近使った記号");
+    case SearchCaption::kNoSuggestions: return QStringLiteral("お気に入りと最近使った記号はまだありません");
+    case SearchCaption::kNoMatch: return QStringLiteral("該当する記号はありません");
+  }
+  return {};
+}
+
+QString MatchCountText(int count) { return Fill(QStringLiteral("{count} 件"), {{"{count}", QString::number(count)}}); }
+
 QString FolderMissingText(const std::string& path) {
   return Fill(QStringLiteral("保存先フォルダ {path} がないため、開けません。"), {{"{path}", PathText(path)}});
 }

@@ -52,6 +52,21 @@ enum class ConfigProblem { kUnreadable, kMalformed };
 QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std::optional<QString>& backup);
 QString ConfigUnwritableText(const QString& path);
 
+// The details dialog's captions.
+enum class DetailsCaption {
+  kTitle, kCode, kEnglishName, kJapaneseName, kBlock, kUnicodeVersion, kCategory, kUtf8, kUtf16, kHtmlEntity,
+  kDecomposition, kIconFont, kNone, kNoFontMissingBox, kCopy, kClose,
+};
+QString DetailsText(DetailsCaption caption);
+QString CopyFieldText(const QString& label);  // a copy button's name: "英語名をコピー"
+
+// The search box's captions and the line above its list.
+enum class SearchCaption {
+  kBox, kField, kPlaceholder, kResults, kFavouriteRow, kRecentRow, kSuggestions, kNoSuggestions, kNoMatch,
+};
+QString SearchText(SearchCaption caption);
+QString MatchCountText(int count);  // "3 件"
+
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);
 QString FolderOpenerMissingText(const std::string& path);

@@ -90,6 +90,15 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kShapeTransparent:
       return {"{option} {value} shapes a background and does not go with --transparent",
               "{option} {value} は背景の形を決めるため、--transparent とは併用できません"};
+    case UsageProblem::kFaceWithoutFile:
+      return {"{option} numbers a face of a font file: give the file with --font",
+              "{option} はフォントファイルのフェイス番号です。--font でファイルを指定してください"};
+    case UsageProblem::kBadFace:
+      return {"{option} wants a face number from 0 to 65535, not: {value}",
+              "{option} には 0 から 65535 までのフェイス番号を指定してください: {value}"};
+    case UsageProblem::kEmptyFont:
+      return {"{option} wants a font file or an installed font family",
+              "{option} にはフォントファイルかインストールされているフォント名を指定してください"};
     case UsageProblem::kShapeBitmap:
       return {"{option} {value} leaves the corners transparent, which .bmp files cannot be",
               "{option} {value} は角を透明にするため、.bmp ファイルには使えません"};
@@ -143,6 +152,24 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kCreateFolder:
       return {"cannot create the folder {path}: {reason}",
               "フォルダ {path} を作成できません。{reason}"};
+    case FailureKind::kFontFileOpen:
+      return {"cannot open the font file {path}: {reason}",
+              "フォントファイル {path} を開けません。{reason}"};
+    case FailureKind::kFontFileKind:
+      return {"the font file {path} is not a file",
+              "フォントファイル {path} はファイルではありません。"};
+    case FailureKind::kFontFileEmpty:
+      return {"the font file {path} is empty",
+              "フォントファイル {path} は空です。"};
+    case FailureKind::kNotAFont:
+      return {"{path} is not a font that can be read",
+              "{path} は読み込めるフォントではありません。"};
+    case FailureKind::kFontFaceIndex:
+      return {"the font file {path} has no such face: it has {other}",
+              "フォントファイル {path} にその番号のフェイスはありません（フェイスは {other} 個です）。"};
+    case FailureKind::kNoFontFamily:
+      return {"no installed font family is called {path}",
+              "{path} という名前のフォントはインストールされていません。"};
     case FailureKind::kWriteFile:
       return {"cannot create the file {path}: {reason}",
               "ファイル {path} を作成できません。{reason}"};

@@ -38,6 +38,9 @@ enum class UsageProblem {
   kBadShape,
   kShapeTransparent,
   kShapeBitmap,
+  kFaceWithoutFile,
+  kBadFace,
+  kEmptyFont,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

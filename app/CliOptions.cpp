@@ -5,6 +5,10 @@
 #include <bitset>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
+
+#include <strings.h>
+#include <unistd.h>
 
 #include <getopt.h>
 #include <iconv.h>
@@ -56,6 +60,12 @@ const char* const kCliUsage =
     "                        crisp: draw the outline at each size, hinted, in\n"
     "                        two colours; smooth: draw it at each size,\n"
     "                        antialiased, with real alpha when transparent\n"
+    "      --font=FONT       draw with FONT first, a font file (TrueType,\n"
+    "                        OpenType, a collection, WOFF) or an installed\n"
+    "                        family's name; what it lacks comes from the\n"
+    "                        standard fonts\n"
+    "      --face=N          the face of a collection file to draw with\n"
+    "                        (default 0)\n"
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
@@ -87,7 +97,7 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -108,6 +118,8 @@ constexpr option kOptions[] = {
     {"limit", required_argument, nullptr, kLimit},
     {"kit", required_argument, nullptr, kKit},
     {"shape", required_argument, nullptr, kShape},
+    {"font", required_argument, nullptr, kFont},
+    {"face", required_argument, nullptr, kFace},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -213,6 +225,28 @@ class Parser {
     return *shape;
   }
 
+  // A font file where the value names one, or looks like a file's name (so
+  // that a missing file is reported as one); else an installed family.
+  FontChoice Font(const std::string& option, const std::string& text) const {
+    if (text.empty()) Fail(UsageProblem::kEmptyFont, option);
+    static constexpr const char* kFontFileEndings[] = {".ttf", ".otf", ".ttc", ".otc", ".woff", ".woff2", ".pfb"};
+    auto endsWith = [&](const char* ending) {
+      const std::size_t length = std::strlen(ending);
+      return text.size() >= length && strncasecmp(text.c_str() + text.size() - length, ending, length) == 0;
+    };
+    const bool file = text.find('/') != std::string::npos || access(text.c_str(), F_OK) == 0 ||
+                      std::any_of(std::begin(kFontFileEndings), std::end(kFontFileEndings), endsWith);
+    return FontChoice{text, file, std::nullopt};
+  }
+
+  int Face(const std::string& option, const std::string& text) const {
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const int face = digits ? std::stoi(text) : -1;
+    if (face < 0 || face > 65535) Fail(UsageProblem::kBadFace, option, text);
+    return face;
+  }
+
   std::string Query(const std::string& option, const std::string& text) const {
     if (!IsValidUtf8(text)) Fail(UsageProblem::kQueryNotUtf8, option, text);
     if (text.find_first_not_of(" \t\n\r\f\v") == std::string::npos) Fail(UsageProblem::kEmptyQuery, option);
@@ -238,6 +272,7 @@ class Parser {
       case RequestProblem::kKitWithMultiIco: Fail(UsageProblem::kKitWithOption, multiIcoSpelling);
       case RequestProblem::kMultiIcoFormat:
         Fail(UsageProblem::kMultiIcoFormat, formatSpelling, std::string(TraitsOf(*request.format).name));
+      case RequestProblem::kFaceWithoutFile: Fail(UsageProblem::kFaceWithoutFile, faceSpelling);
     }
     Fail(UsageProblem::kUnknownOption, {});
   }
@@ -247,6 +282,7 @@ class Parser {
   std::string sizesSpelling;
   std::string multiIcoSpelling;
   std::string shapeSpelling;
+  std::string faceSpelling;
 
   // Each character once, where it was first named: a list that names the
   // palette a thousand times holds it once.
@@ -295,6 +331,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   CliOptions options;
   IconRequest& request = options.request;
   std::string limitSpelling;
+  std::optional<int> face;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -332,6 +369,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         request.shape = parser.Shape(spelling, value);
         parser.shapeSpelling = spelling;
         break;
+      case kFont: request.font = parser.Font(spelling, value); break;
+      case kFace:
+        face = parser.Face(spelling, value);
+        parser.faceSpelling = spelling;
+        break;
       case 'o':
         if (value.empty()) parser.Fail(UsageProblem::kEmptyFolder, spelling);
         options.outputFolder = value;
@@ -363,6 +405,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
+  if (request.font) request.font->face = face;
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
   if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
   options.plan = std::move(std::get<IconPlan>(plan));

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -174,12 +175,14 @@ int Run(const CliOptions& options, MessageLanguage language) {
   // A failing standard output stops the batch too.
   hooks.stopRequested = [&] { return stopSignal.load() != 0 || status.Failed(); };
   try {
+    // A chosen font that cannot be used is reported before anything is written.
+    const std::unique_ptr<FontSource> fonts =
+        options.plan.font ? std::make_unique<FontSource>(*options.plan.font) : std::make_unique<FontSource>();
     const std::string folder = PreparedFolder(options);
-    const FontSource fonts;
     if (options.plan.kit)
-      WriteKitBatch(fonts, options.plan, options.characters, folder, hooks);
+      WriteKitBatch(*fonts, options.plan, options.characters, folder, hooks);
     else
-      WriteIconBatch(fonts, options.plan, options.characters, folder, hooks);
+      WriteIconBatch(*fonts, options.plan, options.characters, folder, hooks);
   } catch (const Failure& failure) {
     status.Flush();
     progress.End();

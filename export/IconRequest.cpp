@@ -32,6 +32,7 @@ std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request) {
   }
   if (const std::optional<RequestProblem> problem = KitProblem(request)) return *problem;
   if (request.multiIco && plan.format != FileFormat::kIcon) return RequestProblem::kMultiIcoFormat;
+  if (request.font && !request.font->isFile && request.font->face) return RequestProblem::kFaceWithoutFile;
 
   PreviewOptions& look = plan.look;
   look.glyphColor = request.glyphColor;
@@ -48,6 +49,7 @@ std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request) {
   plan.sizes = request.sizes ? *request.sizes : std::vector<int>(kDefaultSizes.begin(), kDefaultSizes.end());
   plan.multiIco = request.multiIco;
   plan.kit = request.kit;
+  plan.font = request.font;
   return plan;
 }
 

@@ -5,6 +5,7 @@
 
 #include "export/FileFormat.h"
 #include "export/IconKit.h"
+#include "imaging/FontSource.h"
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
@@ -25,6 +26,7 @@ struct IconRequest {
   std::optional<std::vector<int>> sizes;  // empty: 48, 32, 16
   bool multiIco = false;                  // one icon file holding every size
   std::optional<IconKit> kit;             // a set instead of files of one format
+  std::optional<FontChoice> font;         // drawn first, the standard fonts after it
   // A shape kept from an earlier run applies where the output can carry it
   // and is dropped elsewhere; a shape asked for now is refused where it cannot.
   bool shapeIsKept = false;
@@ -38,6 +40,7 @@ enum class RequestProblem {
   kKitWithSizes,
   kKitWithMultiIco,
   kMultiIcoFormat,    // one icon file holding every size, in another format
+  kFaceWithoutFile,   // a face number names a face of a file, not of a family
 };
 
 // A request made whole: every choice decided.
@@ -50,6 +53,7 @@ struct IconPlan {
   std::vector<int> sizes;
   bool multiIco = false;
   std::optional<IconKit> kit;
+  std::optional<FontChoice> font;  // the front end makes its FontSource from it
 };
 
 inline constexpr FileFormat kDefaultFormat = FileFormat::kPng;

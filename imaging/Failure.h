@@ -22,6 +22,12 @@ enum class FailureKind {
   kAnchorMissing,    // `path` cannot be made because `other`, where it starts, is missing
   kCreateFolder,     // the folder `path` could not be made: `error`
   kWriteFile,        // the file `path` could not be written: `error`
+  kFontFileOpen,     // the chosen font file `path` cannot be opened: `error`
+  kFontFileKind,     // the chosen font file `path` is a folder, a pipe or a device, not a file
+  kFontFileEmpty,    // the chosen font file `path` is empty
+  kNotAFont,         // the chosen file `path` is no font FreeType reads
+  kFontFaceIndex,    // the chosen file `path` has no face of that number; `other` says how many it has
+  kNoFontFamily,     // no installed font family is called `path`
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

@@ -99,6 +99,21 @@ FontLibrary::Family* FontLibrary::stackFamily(std::string_view requested) {
   return stack_.emplace(std::string(requested), std::move(family)).first->second.get();
 }
 
+FontLibrary::Family* FontLibrary::chosenFamily() {
+  const std::optional<ChosenFace>& chosen = source_.Chosen();
+  if (!chosen) return nullptr;
+  if (!chosen_) {
+    FcPatternReference(chosen->pattern);
+    FontFile face = ToFontFile(chosen->pattern);
+    face.file = chosen->file;
+    face.index = chosen->index;
+    chosen_ = std::make_unique<Family>();
+    chosen_->name = FirstFamilyName(face);
+    chosen_->regular = std::move(face);
+  }
+  return chosen_.get();
+}
+
 FontLibrary::Family& FontLibrary::primaryFamily() {
   Family* primary = stackFamily(kFontStack.front());
   if (!primary || !openFace(primary->regular))
@@ -229,6 +244,8 @@ FontLibrary::Resolution FontLibrary::resolveRegularUncached(char32_t character) 
     const GlyphSource source = &family == &primary ? GlyphSource::kPrimary : GlyphSource::kFallback;
     return {ResolvedGlyph{openFace(family.regular), glyphIndex, false, family.name, source}, &family};
   };
+  if (Family* chosen = chosenFamily())
+    if (Resolution found = drawnBy(*chosen); found.family) return found;
   for (std::string_view name : order)
     if (Family* family = stackFamily(name))
       if (Resolution found = drawnBy(*family); found.family) return found;

@@ -59,8 +59,9 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // The face and glyph that draw `character`, in the regular or the bold style.
-  // Bold comes from the family that draws the regular glyph. Throws when no
+  // The face and glyph that draw `character`, in the regular or the bold style:
+  // the source's chosen face where it has the character, else the standard
+  // ones. Bold comes from the family that draws the regular glyph. Throws when no
   // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
 
@@ -86,6 +87,7 @@ class FontLibrary {
   };
 
   Family* stackFamily(std::string_view requested);
+  Family* chosenFamily();
   Family& primaryFamily();
   const FontFile* boldFace(Family& family);
   std::vector<std::unique_ptr<Family>>& fallbackFamilies();
@@ -101,6 +103,7 @@ class FontLibrary {
   // Stack families by the name the stack gives; null where none is installed.
   std::map<std::string, std::unique_ptr<Family>, std::less<>> stack_;
   std::vector<std::unique_ptr<Family>> fallback_;
+  std::unique_ptr<Family> chosen_;  // the source's chosen face, made on first use
   bool fallbackBuilt_ = false;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::unordered_map<char32_t, Resolution> regular_;

@@ -1,6 +1,9 @@
 #include "imaging/FontSource.h"
 
 #include <cerrno>
+#include <string>
+
+#include <fontconfig/fcfreetype.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -92,9 +95,97 @@ MappedFont MapFile(const std::string& file) {
   return MappedFont{static_cast<const FT_Byte*>(base), FT_Long(status.st_size)};
 }
 
+// A chosen file that is sure to be read: a regular file, not empty. A pipe
+// is never opened for reading, so that it cannot hang the program.
+void CheckFontFile(const std::string& file) {
+  struct stat status;
+  if (stat(file.c_str(), &status) != 0) throw Failure(FailureKind::kFontFileOpen, file, errno);
+  if (!S_ISREG(status.st_mode)) throw Failure(FailureKind::kFontFileKind, file);
+  if (status.st_size == 0) throw Failure(FailureKind::kFontFileEmpty, file);
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw Failure(FailureKind::kFontFileOpen, file, errno);
+  close(fd);
+}
+
+// The chosen file's face as fontconfig describes it, read through FreeType
+// from the mapped file, so that a file FreeType cannot read, or a face
+// number it does not have, is told apart.
+FcPattern* QueryChosenFile(const std::string& file, const MappedFont& mapped, int face) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) throw Failure(FailureKind::kFontSetup);
+  FT_Face opened = nullptr;
+  const FT_Error error = FT_New_Memory_Face(library, mapped.base, mapped.size, face, &opened);
+  if (error != 0) {
+    FT_Face first = nullptr;
+    const bool font = face != 0 && FT_New_Memory_Face(library, mapped.base, mapped.size, 0, &first) == 0;
+    const long faces = font ? first->num_faces : 0;
+    if (first) FT_Done_Face(first);
+    FT_Done_FreeType(library);
+    if (font) throw Failure(FailureKind::kFontFaceIndex, file, 0, std::to_string(faces));
+    throw Failure(error == FT_Err_Out_Of_Memory ? FailureKind::kFontOpen : FailureKind::kNotAFont, file,
+                  error == FT_Err_Out_Of_Memory ? ENOMEM : 0);
+  }
+  const bool scalable = FT_IS_SCALABLE(opened);
+  FcPattern* pattern =
+      scalable ? FcFreeTypeQueryFace(opened, reinterpret_cast<const FcChar8*>(file.c_str()), unsigned(face), nullptr)
+               : nullptr;
+  FT_Done_Face(opened);
+  FT_Done_FreeType(library);
+  if (!pattern) throw Failure(FailureKind::kNotAFont, file);
+  return pattern;
+}
+
+// The installed face a fontconfig pattern names ("DejaVu Sans",
+// "DejaVu Sans:bold"): fontconfig answers every request with some face, so
+// one of another family than the pattern's is no answer.
+FcPattern* MatchChosenFamily(FcConfig* config, const std::string& name) {
+  FcPattern* request = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcChar8* wanted = nullptr;
+  if (!request || FcPatternGetString(request, FC_FAMILY, 0, &wanted) != FcResultMatch) {
+    if (request) FcPatternDestroy(request);
+    throw Failure(FailureKind::kNoFontFamily, name);
+  }
+  const std::string family = reinterpret_cast<const char*>(wanted);
+  FcPatternAddBool(request, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, request, FcMatchPattern);
+  FcDefaultSubstitute(request);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, request, &result);
+  FcPatternDestroy(request);
+  FcChar8* matched = nullptr;
+  for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &matched) == FcResultMatch; ++i)
+    if (FcStrCmpIgnoreCase(matched, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return match;
+  if (match) FcPatternDestroy(match);
+  throw Failure(FailureKind::kNoFontFamily, name);
+}
+
 }  // namespace
 
 FontSource::FontSource() : config_(NewConfig(true)) {}
+
+FontSource::FontSource(const FontChoice& chosen) : config_(NewConfig(true)) {
+  try {
+    FcPattern* pattern = nullptr;
+    if (chosen.isFile) {
+      CheckFontFile(chosen.name);
+      const MappedFont mapped = Map(chosen.name);
+      if (!mapped.base) throw Failure(FailureKind::kFontFileOpen, chosen.name, EACCES);
+      pattern = QueryChosenFile(chosen.name, mapped, chosen.face.value_or(0));
+    } else {
+      pattern = MatchChosenFamily(config_, chosen.name);
+    }
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPatternGetString(pattern, FC_FILE, 0, &file);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    chosen_ = ChosenFace{file ? reinterpret_cast<const char*>(file) : chosen.name, index, pattern};
+  } catch (...) {
+    for (auto& [file, mapped] : mapped_)
+      if (mapped.base) munmap(const_cast<FT_Byte*>(mapped.base), std::size_t(mapped.size));
+    FcConfigDestroy(config_);
+    throw;
+  }
+}
 
 FontSource::FontSource(std::span<const std::string> files) : config_(NewConfig(false)) {
   for (const std::string& file : files)
@@ -102,6 +193,7 @@ FontSource::FontSource(std::span<const std::string> files) : config_(NewConfig(f
 }
 
 FontSource::~FontSource() {
+  if (chosen_) FcPatternDestroy(chosen_->pattern);
   for (auto& [file, mapped] : mapped_)
     if (mapped.base) munmap(const_cast<FT_Byte*>(mapped.base), std::size_t(mapped.size));
   FcConfigDestroy(config_);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,23 @@ struct MappedFont {
   FT_Long size = 0;
 };
 
+// A font the user chose to draw before the standard ones: a file (TrueType,
+// OpenType, a collection with its face number, WOFF where FreeType reads
+// it) or an installed family's name.
+struct FontChoice {
+  std::string name;   // the file's path, or the family's name
+  bool isFile = false;
+  std::optional<int> face;  // of a collection; none for its first
+};
+
+// The chosen face as fontconfig describes it: its file, face number and the
+// characters it has. The pattern is owned by the source.
+struct ChosenFace {
+  std::string file;
+  int index = 0;
+  FcPattern* pattern = nullptr;
+};
+
 // The fonts icons are drawn from: the fontconfig configuration faces are
 // looked up in and the font files mapped for them. A front end makes one and
 // hands it down; every drawing thread makes its own FontLibrary over it. It
@@ -27,12 +45,18 @@ class FontSource {
   // Only `files`: a test, or a user's choice, says which fonts draw. Files
   // fontconfig cannot read are left out.
   explicit FontSource(std::span<const std::string> files);
+  // The installed fonts, with `chosen` drawing first. Throws Failure when the
+  // choice is no font that can be used (missing, not a file, empty, not a
+  // font, no such face, no such family), before anything is drawn.
+  explicit FontSource(const FontChoice& chosen);
   ~FontSource();
 
   FontSource(const FontSource&) = delete;
   FontSource& operator=(const FontSource&) = delete;
 
   FcConfig* Config() const { return config_; }
+  // The face chosen to draw first, if any.
+  const std::optional<ChosenFace>& Chosen() const { return chosen_; }
 
   // `file` mapped once for the source's life; safe from any thread. Throws
   // Failure(kFontOpen) when the system could not give it to us now (no
@@ -41,6 +65,7 @@ class FontSource {
 
  private:
   FcConfig* config_ = nullptr;
+  std::optional<ChosenFace> chosen_;
   mutable std::mutex mutex_;
   mutable std::map<std::string, MappedFont> mapped_;
 };

@@ -9,7 +9,7 @@ enable_language(C)
 add_library(no_unnamed_files MODULE ${CMAKE_CURRENT_LIST_DIR}/cli/no_unnamed_files.c)
 target_link_libraries(no_unnamed_files PRIVATE ${CMAKE_DL_LIBS})
 
-foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits)
+foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits test_cli_fonts)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)

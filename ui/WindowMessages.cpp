@@ -29,6 +29,12 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kNoCurrentFolder: return "現在のフォルダが分からないため、フォルダ {path} の場所を決められません。";
     case FailureKind::kAnchorMissing: return "フォルダ {other} がないため、フォルダ {path} を作成できません。";
     case FailureKind::kCreateFolder: return "フォルダ {path} を作成できません。{reason}";
+    case FailureKind::kFontFileOpen: return "フォントファイル {path} を開けません。{reason}";
+    case FailureKind::kFontFileKind: return "フォントファイル {path} はファイルではありません。";
+    case FailureKind::kFontFileEmpty: return "フォントファイル {path} は空です。";
+    case FailureKind::kNotAFont: return "{path} は読み込めるフォントではありません。";
+    case FailureKind::kFontFaceIndex: return "フォントファイル {path} にその番号のフェイスはありません（フェイスは {other} 個です）。";
+    case FailureKind::kNoFontFamily: return "{path} という名前のフォントはインストールされていません。";
     case FailureKind::kWriteFile: return "ファイル {path} を作成できません。{reason}";
   }
   return "";  // not reached: every kind has its case

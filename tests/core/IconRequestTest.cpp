@@ -55,6 +55,11 @@ TEST(PlanIcons, DecidesWhatTheChoicesMeanTogether) {
        RequestProblem::kKitWithSizes},
       {"a set with one icon file", [](IconRequest& r) { r.kit = IconKit::kDesktop; r.multiIco = true; },
        RequestProblem::kKitWithMultiIco},
+      {"a chosen font reaches the plan",
+       [](IconRequest& r) { r.font = FontChoice{"/fonts/a.ttf", true, 2}; },
+       [](const IconPlan& p) { return p.font && p.font->isFile && p.font->face == 2; }},
+      {"a face of a family", [](IconRequest& r) { r.font = FontChoice{"DejaVu Sans", false, 1}; },
+       RequestProblem::kFaceWithoutFile},
       {"one icon file as png", [](IconRequest& r) { r.multiIco = true; r.format = FileFormat::kPng; },
        RequestProblem::kMultiIcoFormat},
   };

@@ -13,3 +13,4 @@ add_test(NAME ui.screen_reader
 set_tests_properties(ui.screen_reader PROPERTIES
   ENVIRONMENT "TOLVANE_PROGRAM=$<TARGET_FILE:tolvane>;PYTHONDONTWRITEBYTECODE=1"
   TIMEOUT 180 RUN_SERIAL TRUE)
+set_property(TEST ui.e2e ui.screen_reader APPEND PROPERTY LABELS e2e)

@@ -6,7 +6,8 @@ environment.
 With --controls, prints at once (null while the program is not on the bus
 yet) every object of the window but the palette's buttons, each with role,
 name, description, text and whether it is focused and showing: what the
-end-to-end test waits on between its keys."""
+end-to-end test waits on between its keys. With --present, prints at once
+whether the program and its window are on the accessibility bus."""
 import json
 import sys
 import time
@@ -84,5 +85,7 @@ def main():
 
 if "--controls" in sys.argv[2:]:
     controls()
+elif "--present" in sys.argv[2:]:
+    print(json.dumps(find_app(time.monotonic()) is not None))
 else:
     main()

@@ -21,6 +21,7 @@ import tty
 import unittest
 
 PROGRAM = os.environ["TOLVANE_PROGRAM"]
+HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "TolvaneVodadav"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*\{")
 # How long any one step may take on a loaded machine before the test fails.
@@ -116,16 +117,27 @@ class ScreenReader(unittest.TestCase):
         self.take_turn()
         self.home = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
-        xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                           stdout=subprocess.PIPE)
         display = ":" + xvfb.stdout.readline().decode().strip()
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE)
-        address = bus.stdout.readline().decode().strip()
         self.env = {**os.environ, "DISPLAY": display, "HOME": self.home,
                     "XDG_RUNTIME_DIR": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-                    "DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                    "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # The bus starts what it activates (the settings store behind
+        # gsettings) with its own environment: this run's home and display,
+        # so that nothing is written to the user's own settings.
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        # Ready once a client gets an answer (on a busy machine a first client
+        # has been refused just after the display's number came); with
+        # -noreset, the server does not reset as that client leaves.
+        self.assertTrue(wait(lambda: self.xdotool("getdisplaygeometry").strip()),
+                        f"the X server {display} does not answer")
+        # What the accessibility bus and its registry say goes to a file, for a failure.
+        self.bus_output = os.path.join(self.home, "a11y-bus.out")
+        with open(self.bus_output, "wb") as output:
+            self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], stdout=output, stderr=output)
         # Orca and the program find the accessibility bus through the session
         # bus; its registry starts when first called.
         a11y_bus = wait(lambda: re.findall(r'string "(.*)"', self.dbus_send(
@@ -150,12 +162,18 @@ class ScreenReader(unittest.TestCase):
         self.orca_output = os.path.join(self.home, "orca.out")
         with open(self.orca_output, "wb") as output:
             self.orca = self.start(["orca", "--disable", "braille", "--debug-file", self.log.path,
-                                    "--user-prefs", prefs], stdout=output)
+                                    "--user-prefs", prefs], stdout=output, stderr=output)
         self.hear("Screen reader on", after="Orca's start")
+        # Xvfb has no window manager, and its keyboard focus follows the
+        # pointer: with the pointer off the window, the window is activated
+        # only when the test gives it the focus, once it is on the
+        # accessibility bus, so that Orca hears it.
+        self.xdotool("mousemove", "--sync", "1023", "767")
         self.start([PROGRAM])
         window = wait(lambda: self.xdotool("search", "--onlyvisible", "--name", TITLE).split())
         self.assertTrue(window, "no window titled " + TITLE)
-        # Xvfb has no window manager: the test gives the window the focus.
+        self.assertTrue(wait(self.on_the_accessibility_bus),
+                        f"the program is not on the accessibility bus: {self.probe_said[-1500:]}")
         self.xdotool("windowactivate", "--sync", window[0])
         self.xdotool("windowfocus", "--sync", window[0])
         # The window, then the palette as it takes the focus at start.
@@ -163,8 +181,9 @@ class ScreenReader(unittest.TestCase):
         self.hear("U+23F0 ALARM CLOCK push button", after="the palette taking the focus", since=start)
 
     def take_turn(self):
-        """Waits while another run of this test, from any build tree, has
-        Orca running: Orca refuses to start a second time for one user."""
+        """Waits while another run of this test, from any build tree, or any
+        other Orca of this user runs: Orca refuses to start a second time for
+        one user."""
         turn = open(TURN, "a")
         self.addCleanup(turn.close)  # which ends the turn
 
@@ -175,6 +194,15 @@ class ScreenReader(unittest.TestCase):
             except BlockingIOError:
                 return False
         self.assertTrue(wait(taken, 2 * PATIENCE), f"another run of this test held {TURN} for {2 * PATIENCE:.0f} s")
+        # Runs that do not take turns yet (older trees) are waited out too.
+        others = []
+
+        def alone():
+            others[:] = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                                       text=True).stdout.split()
+            return not others
+        self.assertTrue(wait(alone, 2 * PATIENCE),
+                        f"another Orca of this user ran for {2 * PATIENCE:.0f} s (processes {others})")
 
     @staticmethod
     def stop(process):
@@ -187,9 +215,9 @@ class ScreenReader(unittest.TestCase):
         if process.stdout:
             process.stdout.close()
 
-    def start(self, command, stdout=subprocess.DEVNULL):
+    def start(self, command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL):
         process = subprocess.Popen(command, env=getattr(self, "env", None), stdin=subprocess.DEVNULL,
-                                   stdout=stdout, stderr=subprocess.DEVNULL)
+                                   stdout=stdout, stderr=stderr)
         self.addCleanup(self.stop, process)  # also when setUp fails; the last started stops first
         return process
 
@@ -197,6 +225,12 @@ class ScreenReader(unittest.TestCase):
         """The reply's text, None when the call failed."""
         done = subprocess.run(["dbus-send", "--print-reply", *args], env=self.env, capture_output=True, text=True)
         return done.stdout if done.returncode == 0 else None
+
+    def on_the_accessibility_bus(self):
+        probe = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi_dump.py"), "Tolvane", "--present"],
+                               env=self.env, capture_output=True, text=True, timeout=60)
+        self.probe_said = probe.stdout + probe.stderr
+        return json.loads(probe.stdout or "false")
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout

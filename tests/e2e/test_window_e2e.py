@@ -60,17 +60,27 @@ class Window(unittest.TestCase):
     def setUp(self):
         self.home = tempfile.mkdtemp()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", self.screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "1", "-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         display = ":" + self.xvfb.stdout.readline().decode().strip()
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        address = self.bus.stdout.readline().decode().strip()
         self.env = {"DISPLAY": display, "HOME": self.home, "PATH": os.environ["PATH"],
-                    "XDG_RUNTIME_DIR": self.home, "QT_QPA_PLATFORM": "xcb",
-                    "DBUS_SESSION_BUS_ADDRESS": address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-        self.program = subprocess.Popen([PROGRAM], env={**self.env, **self.program_env},
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    "XDG_RUNTIME_DIR": self.home, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        # The bus starts what it activates (the accessibility bus) with its own
+        # environment: this run's home, runtime folder and display, so that
+        # the accessibility bus is this run's, not one at ~/.cache/at-spi/bus
+        # that every run on the machine would share.
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().decode().strip()
+        # Ready once a client gets an answer (on a busy machine a first client
+        # has been refused just after the display's number came); with
+        # -noreset, the server does not reset as that client leaves.
+        self.assertTrue(wait_for(lambda: self.xdotool("getdisplaygeometry").returncode == 0),
+                        f"the X server {display} does not answer")
+        self.program_output = os.path.join(self.home, "program.out")
+        with open(self.program_output, "wb") as output:
+            self.program = subprocess.Popen([PROGRAM], env={**self.env, **self.program_env},
+                                            stdout=output, stderr=subprocess.STDOUT)
 
     def tearDown(self):
         for process in (self.program, self.bus, self.xvfb):
@@ -92,8 +102,19 @@ class Window(unittest.TestCase):
         return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
 
     def shown_window(self):
-        geometry = wait_for(self.window_geometry)
-        self.assertIsNotNone(geometry, "no window titled " + TITLE)
+        geometry = wait_for(lambda: self.window_geometry() or self.program.poll() is not None)
+        if not isinstance(geometry, tuple):
+            with open(self.program_output, encoding="utf-8", errors="replace") as output:
+                said = output.read()[-2000:]
+            if self.program.poll() is not None:
+                server = self.xdotool("getdisplaygeometry")
+                self.fail(f"the program ended with status {self.program.returncode} before its window showed: "
+                          f"{said!r}; the X server {self.env['DISPLAY']} "
+                          + (f"ended with status {self.xvfb.returncode}" if self.xvfb.poll() is not None else
+                             f"runs and answers {server.returncode}: {server.stdout.strip()} {server.stderr.strip()}"))
+            shown = self.xdotool("search", "--onlyvisible", "--name", "").stdout.split()
+            names = [self.xdotool("getwindowname", window).stdout.strip() for window in shown]
+            self.fail(f"no window titled {TITLE} within {PATIENCE:.0f} s; shown: {names}; the program said {said!r}")
         return geometry
 
     def controls(self):

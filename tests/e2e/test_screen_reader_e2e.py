@@ -145,7 +145,8 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(a11y_bus, "the accessibility bus launcher does not answer on the session bus")
         self.assertTrue(wait(lambda: self.dbus_send(
             "--bus=" + a11y_bus[0], "--dest=org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-            "org.freedesktop.DBus.Peer.Ping") is not None), "the accessibility registry does not answer")
+            "org.freedesktop.DBus.Peer.Ping") is not None),
+            f"the accessibility registry does not answer: {self.bus_said()!r}")
         # As a desktop does when its screen reader is switched on.
         subprocess.run(["gsettings", "set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"],
                        env=self.env, capture_output=True)
@@ -173,7 +174,8 @@ class ScreenReader(unittest.TestCase):
         window = wait(lambda: self.xdotool("search", "--onlyvisible", "--name", TITLE).split())
         self.assertTrue(window, "no window titled " + TITLE)
         self.assertTrue(wait(self.on_the_accessibility_bus),
-                        f"the program is not on the accessibility bus: {self.probe_said[-1500:]}")
+                        f"the program is not on the accessibility bus: {self.probe_said[-1500:]!r}; "
+                        f"the bus said {self.bus_said()!r}")
         self.xdotool("windowactivate", "--sync", window[0])
         self.xdotool("windowfocus", "--sync", window[0])
         # The window, then the palette as it takes the focus at start.
@@ -220,6 +222,10 @@ class ScreenReader(unittest.TestCase):
                                    stdout=stdout, stderr=stderr)
         self.addCleanup(self.stop, process)  # also when setUp fails; the last started stops first
         return process
+
+    def bus_said(self):
+        with open(self.bus_output, encoding="utf-8", errors="replace") as output:
+            return output.read()[-1500:]
 
     def dbus_send(self, *args):
         """The reply's text, None when the call failed."""

@@ -9,6 +9,7 @@ foreach(option --help --version)
   add_test(NAME ui.program${option}
            COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
                    $<TARGET_FILE:tolvane> ${option})
+  set_property(TEST ui.program${option} APPEND PROPERTY LABELS e2e)
 endforeach()
 set_tests_properties(ui.program--help PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: tolvane ")
 set_tests_properties(ui.program--version PROPERTIES

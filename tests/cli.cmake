@@ -15,4 +15,5 @@ foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decod
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)
   set_tests_properties(cli.${suite} PROPERTIES
     ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;TOLVANE_NO_UNNAMED_FILES=$<TARGET_FILE:no_unnamed_files>;PYTHONDONTWRITEBYTECODE=1")
+  set_property(TEST cli.${suite} APPEND PROPERTY LABELS e2e)
 endforeach()

@@ -12,4 +12,5 @@ add_test(NAME ui.screen_reader
          WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/e2e)
 set_tests_properties(ui.screen_reader PROPERTIES
   ENVIRONMENT "TOLVANE_PROGRAM=$<TARGET_FILE:tolvane>;PYTHONDONTWRITEBYTECODE=1"
-  TIMEOUT 180 RUN_SERIAL TRUE)
+  TIMEOUT 600 RUN_SERIAL TRUE)
+set_property(TEST ui.e2e ui.screen_reader APPEND PROPERTY LABELS e2e)

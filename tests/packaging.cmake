@@ -12,5 +12,7 @@ foreach(suite install deb)
            COMMAND ${SYSTEM_PYTHON} -m unittest -v test_${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/packaging)
   set_tests_properties(packaging.${suite} PROPERTIES ENVIRONMENT "${_packaging_environment}")
+  set_property(TEST packaging.${suite} APPEND PROPERTY LABELS e2e)
 endforeach()
-set_tests_properties(packaging.deb PROPERTIES LABELS deb TIMEOUT 300)
+set_property(TEST packaging.deb APPEND PROPERTY LABELS deb)
+set_tests_properties(packaging.deb PROPERTIES TIMEOUT 300)

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,6 +276,13 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
   EXPECT_TRUE(colours.empty()) << colours.size() << " pixels with alpha but not the glyph colour: " << FirstOf(colours);
   EXPECT_LE(lowHeavy.size(), allowed.bottomHeavy) << FirstOf(lowHeavy);
 }
+
+}  // namespace
+
+// The mode by its name (`crisp`), for a test listing or a failure.
+void PrintTo(RenderMode mode, std::ostream* os) { *os << RenderModeName(mode); }
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Modes, OutlineModes, ::testing::Values(RenderMode::kCrisp, RenderMode::kSmooth),
                          [](const auto& info) { return std::string(RenderModeName(info.param)); });

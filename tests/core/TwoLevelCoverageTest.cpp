@@ -2,6 +2,7 @@
 // plain half-coverage threshold loses comes back, and nothing else is added.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct Case {
   OutlineBox box;
   std::vector<std::string> expected;
 };
+// The fixture's name, coverage rows and box, for a test listing or a failure.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name << ": coverage";
+  for (const std::string& row : c.coverage) *os << ' ' << row;
+  *os << ", box {" << c.box.left << ", " << c.box.top << ", " << c.box.right << ", " << c.box.bottom << '}';
+}
 
 class TwoLevels : public ::testing::TestWithParam<Case> {};
 

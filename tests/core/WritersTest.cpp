@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <ostream>
+
 #include "TestImages.h"
 #include "export/BmpWriter.h"
 #include "export/IcoWriter.h"
@@ -22,6 +24,12 @@ struct LayoutCase {
   std::size_t maskRow;
   std::size_t bmpSize;
 };
+// Names the fields, so that a test listing or a failure shows them (not the
+// struct's bytes, padding included).
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << "side " << c.side << ", .ico " << c.icoSize << " bytes with mask rows of " << c.maskRow << ", .bmp "
+      << c.bmpSize << " bytes";
+}
 class WriterLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(WriterLayout, IconHasOneImageThenItsMaskBottomRowFirst) {

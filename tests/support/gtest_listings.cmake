@@ -1,0 +1,23 @@
+# Fails when a googletest program lists a parameter as raw bytes
+# ("GetParam() = 32-byte object <...>": no printer for its type, and padding
+# that differs from run to run). PROGRAMS: the programs, separated by spaces.
+cmake_minimum_required(VERSION 3.25)
+separate_arguments(programs UNIX_COMMAND "${PROGRAMS}")
+set(problems)
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ${program} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(APPEND problems "${program} --gtest_list_tests exited with ${status}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*-byte object <[^\n]*" raw "${listing}")
+  foreach(line IN LISTS raw)
+    get_filename_component(name ${program} NAME)
+    list(APPEND problems "${name}: ${line}")
+  endforeach()
+endforeach()
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "parameters listed as bytes; give their type a PrintTo:\n  ${text}")
+endif()
+list(LENGTH programs count)
+message(STATUS "${count} googletest programs list every parameter readably")

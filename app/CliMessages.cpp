@@ -42,6 +42,9 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kNotPaletteCharacter:
       return {"not a palette character: {value}",
               "パレットにない文字です: {value}"};
+    case UsageProblem::kNotACharacter:
+      return {"not a character that can be drawn (a control, a surrogate or a noncharacter): {value}",
+              "描ける文字ではありません（制御文字・サロゲート・非文字）: {value}"};
     case UsageProblem::kBackwardsRange:
       return {"the range runs backwards: {value}",
               "範囲の始めと終わりが逆です: {value}"};
@@ -170,6 +173,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kNoFontFamily:
       return {"no installed font family is called {path}",
               "{path} という名前のフォントはインストールされていません。"};
+    case FailureKind::kNoGlyph:
+      return {"no installed font draws {path}",
+              "{path} を描けるフォントがインストールされていません。"};
     case FailureKind::kWriteFile:
       return {"cannot create the file {path}: {reason}",
               "ファイル {path} を作成できません。{reason}"};

@@ -21,6 +21,7 @@ enum class UsageProblem {
   kBadColor,
   kBadCodePoint,
   kNotPaletteCharacter,
+  kNotACharacter,
   kBackwardsRange,
   kNoCodePoint,
   kBadSizes,

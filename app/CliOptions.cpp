@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <vector>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -24,9 +24,10 @@ const char* const kCliUsage =
     "character the files CODEPOINT_48.png, CODEPOINT_32.png and CODEPOINT_16.png\n"
     "(or .ico, .bmp), named after its code point.\n"
     "\n"
-    "Code points are hexadecimal, with or without \"U+\", within U+2100..U+2426,\n"
-    "U+2460..U+2BCF and U+3010..U+33FF; FIRST-LAST takes every palette character\n"
-    "between its ends, which may lie anywhere in U+2100..U+33FF.\n"
+    "Code points are hexadecimal, with or without \"U+\": any character a font\n"
+    "draws (1F680, 0041), files named with as many digits as it needs\n"
+    "(1F680_48.png); FIRST-LAST takes every palette character between its ends,\n"
+    "which may lie anywhere in U+2100..U+33FF.\n"
     "\n"
     "Options:\n"
     "  -f, --format=FORMAT   ico, bmp, png or svg (default png); svg writes one\n"
@@ -96,6 +97,16 @@ namespace {
 constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// A character an icon can be made of: none of the controls, surrogates,
+// noncharacters or the space, which no font draws as a picture.
+constexpr bool IsDrawableCharacter(char32_t c) {
+  const bool control = c <= 0x20 || (c >= 0x7F && c <= 0x9F);
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  const bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+  return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
+}
 
 enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace };
 
@@ -156,16 +167,19 @@ class Parser {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
   }
 
-  // A code point, "U+" optional; a single one must be a palette character,
-  // the ends of a range only lie within the palette's span.
+  // A code point, "U+" optional: a single one any character that can be
+  // drawn (a palette character, or any other but controls, surrogates and
+  // noncharacters), the ends of a range only within the palette's span.
   char32_t CodePoint(const std::string& argument, bool rangeEnd, const std::string& whole) const {
     std::string text = argument;
     if (text.size() > 2 && (text[0] == 'U' || text[0] == 'u') && text[1] == '+') text = text.substr(2);
     if (!AllHex(text) || text.size() > 6) Fail(UsageProblem::kBadCodePoint, {}, whole);
     const char32_t value = char32_t(std::stoul(text, nullptr, 16));
-    const bool known = rangeEnd ? value >= kFirstPaletteCharacter && value <= kLastPaletteCharacter
-                                : IsPaletteCharacter(value);
-    if (!known) Fail(UsageProblem::kNotPaletteCharacter, {}, argument);
+    if (value > kLastCodePoint) Fail(UsageProblem::kBadCodePoint, {}, whole);
+    if (rangeEnd && (value < kFirstPaletteCharacter || value > kLastPaletteCharacter))
+      Fail(UsageProblem::kNotPaletteCharacter, {}, argument);
+    if (!rangeEnd && !IsPaletteCharacter(value) && !IsDrawableCharacter(value))
+      Fail(UsageProblem::kNotACharacter, {}, argument);
     return value;
   }
 
@@ -287,10 +301,9 @@ class Parser {
   // Each character once, where it was first named: a list that names the
   // palette a thousand times holds it once.
   void Add(char32_t c, CliOptions& options) {
-    const std::size_t index = c - kFirstPaletteCharacter;
-    if (seen_[index]) return;
-    seen_[index] = true;
-    options.characters.push_back(char16_t(c));
+    if (seen_[c]) return;
+    seen_[c] = true;
+    options.characters.push_back(c);
   }
 
   void AddCharacters(const std::string& argument, CliOptions& options) {
@@ -315,7 +328,7 @@ class Parser {
 
  private:
   MessageLanguage language_;
-  std::bitset<kLastPaletteCharacter - kFirstPaletteCharacter + 1> seen_;
+  std::vector<bool> seen_ = std::vector<bool>(kLastCodePoint + 1);
 };
 
 }  // namespace

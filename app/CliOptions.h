@@ -13,7 +13,7 @@ struct CliOptions {
   IconPlan plan;        // the request made whole; not for --find, --help and --version
   std::optional<std::string> outputFolder;  // default: the Pictures folder's Tolvane
   bool quiet = false;
-  std::vector<char16_t> characters;  // in the order first given, each once
+  std::vector<char32_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
   std::optional<std::string> findQuery;  // --find: list matching symbols instead of writing
   std::size_t findLimit = 20;

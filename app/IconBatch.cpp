@@ -30,9 +30,9 @@ using IconFiles = std::vector<KitFile>;
 // over the shared source, and hands the files back in order.
 class RenderPipeline {
  public:
-  using Maker = std::function<IconFiles(FontLibrary&, char16_t)>;
+  using Maker = std::function<IconFiles(FontLibrary&, char32_t)>;
 
-  RenderPipeline(const FontSource& fonts, Maker make, std::span<const char16_t> characters)
+  RenderPipeline(const FontSource& fonts, Maker make, std::span<const char32_t> characters)
       : fonts_(fonts), make_(std::move(make)), characters_(characters), results_(characters.size()) {
     const unsigned threads =
         characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
@@ -100,7 +100,7 @@ class RenderPipeline {
   const FontSource& fonts_;
   std::unique_ptr<FontLibrary> ownFonts_;  // the writer's, where no worker draws
   Maker make_;
-  std::span<const char16_t> characters_;
+  std::span<const char32_t> characters_;
   std::vector<std::optional<Result>> results_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
@@ -112,11 +112,11 @@ class RenderPipeline {
 
 }  // namespace
 
-std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
+std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char32_t> characters,
                            const std::string& folder, const BatchHooks& hooks) {
   OutputDirectory directory(folder);
   RenderPipeline pipeline(
-      fonts, [&plan](FontLibrary& library, char16_t c) { return MakeIconFiles(library, plan, c); }, characters);
+      fonts, [&plan](FontLibrary& library, char32_t c) { return MakeIconFiles(library, plan, c); }, characters);
   std::size_t written = 0, staged = 0;
   auto commit = [&] {
     directory.Commit(hooks.placed);
@@ -140,10 +140,10 @@ std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::s
   return written;
 }
 
-std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
+std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char32_t> characters,
                           const std::string& folder, const BatchHooks& hooks) {
   RenderPipeline pipeline(
-      fonts, [&plan](FontLibrary& library, char16_t c) { return MakeIconKit(library, plan, c); }, characters);
+      fonts, [&plan](FontLibrary& library, char32_t c) { return MakeIconKit(library, plan, c); }, characters);
   std::size_t written = 0;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     WriteKitFiles(pipeline.Next(), folder, hooks.placed);

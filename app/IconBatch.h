@@ -24,14 +24,14 @@ struct BatchHooks {
 // one. Returns how many characters were written: all of them, or fewer when
 // a stop was requested, after finishing the group in progress. A failure
 // throws FileWriteError after the files before it are in place.
-std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
+std::size_t WriteIconBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char32_t> characters,
                            const std::string& folder, const BatchHooks& hooks);
 
 // Writes the plan's set of each of `characters` into its own folder in
 // `folder` (WriteKitFiles), drawn on worker threads as above. Each set is
 // staged whole before any of its files is placed; a stop is taken after the
 // set in progress. A failure throws FileWriteError: the sets before it stay.
-std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char16_t> characters,
+std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::span<const char32_t> characters,
                           const std::string& folder, const BatchHooks& hooks);
 
 }  // namespace tolvane

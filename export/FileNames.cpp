@@ -6,8 +6,8 @@ namespace tolvane {
 
 std::string FileExtension(FileFormat format) { return std::string(TraitsOf(format).extension); }
 
-std::string FileStem(char16_t character) {
-  char digits[8];
+std::string FileStem(char32_t character) {
+  char digits[16];
   std::snprintf(digits, sizeof digits, "%04X", unsigned(character));
   return digits;
 }
@@ -16,7 +16,7 @@ std::string SizedName(const std::string& stem, int size, const std::string& exte
   return stem + "_" + std::to_string(size) + extension;
 }
 
-std::string IconFileName(char16_t character, int size, FileFormat format) {
+std::string IconFileName(char32_t character, int size, FileFormat format) {
   return SizedName(FileStem(character), size, FileExtension(format));
 }
 

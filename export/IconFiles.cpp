@@ -1,14 +1,34 @@
 #include "export/IconFiles.h"
 
+#include <cstdio>
+
 #include "export/FileNames.h"
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
 #include "export/SvgWriter.h"
 #include "export/TransparencyKey.h"
+#include "imaging/Failure.h"
+#include "imaging/FontLibrary.h"
+#include "palette/SymbolRanges.h"
 
 namespace tolvane {
 
-std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, char16_t character) {
+namespace {
+
+// A palette character no font has is drawn as the primary face's
+// missing-glyph box, as the palette shows it; any other character no font
+// draws is refused rather than written as a box.
+void CheckSomeFontDraws(FontLibrary& fonts, char32_t character) {
+  if (IsPaletteCharacter(character) || fonts.resolve(character, false).source != GlyphSource::kMissing) return;
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+  throw Failure(FailureKind::kNoGlyph, code);
+}
+
+}  // namespace
+
+std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, char32_t character) {
+  CheckSomeFontDraws(fonts, character);
   if (plan.kit) return MakeIconKit(fonts, plan, character);
   PreviewOptions look = plan.look;
   look.character = character;

@@ -12,6 +12,6 @@ class FontLibrary;
 // output folder ('/' between folders) in writing order: the files of each
 // size, one icon file holding every size, one SVG file, or a set in a folder
 // of its own.
-std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, char16_t character);
+std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, char32_t character);
 
 }  // namespace tolvane

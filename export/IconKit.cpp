@@ -137,7 +137,7 @@ std::optional<IconKit> IconKitNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string KitFolderName(IconKit kit, char16_t character) {
+std::string KitFolderName(IconKit kit, char32_t character) {
   return FileStem(character) + (kit == IconKit::kWeb ? "-web" : "-desktop");
 }
 
@@ -148,7 +148,7 @@ RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
   return *chosen;
 }
 
-std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char16_t character) {
+std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char32_t character) {
   PreviewOptions look = plan.look;
   look.character = character;
   return plan.kit == IconKit::kWeb ? WebKit(fonts, look, plan.render) : DesktopKit(fonts, look, plan.render);

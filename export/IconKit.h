@@ -26,7 +26,7 @@ struct KitFile {
 };
 
 // The set's own folder below the output folder: "2603-web", "2603-desktop".
-std::string KitFolderName(IconKit kit, char16_t character);
+std::string KitFolderName(IconKit kit, char32_t character);
 
 // The render mode of the set's icons of `side` pixels. Without a chosen mode,
 // crisp up to 32 pixels (the favicon sizes stay sharp) and smooth above. A
@@ -56,6 +56,6 @@ inline constexpr double kMaskableSafeRadius = 0.4;
 //            head.html;
 //   desktop: XXXX.ico (16 to 256), XXXX.icns (16 to 1024),
 //            hicolor/NxN/apps/XXXX.png (16 to 512), hicolor/scalable/apps/XXXX.svg.
-std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char16_t character);
+std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char32_t character);
 
 }  // namespace tolvane

@@ -28,6 +28,7 @@ enum class FailureKind {
   kNotAFont,         // the chosen file `path` is no font FreeType reads
   kFontFaceIndex,    // the chosen file `path` has no face of that number; `other` says how many it has
   kNoFontFamily,     // no installed font family is called `path`
+  kNoGlyph,          // no font draws the character `path` (its code, U+XXXX)
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

@@ -36,7 +36,7 @@ CanvasPlacement PlaceOnCanvas(FontLibrary& fonts, const ResolvedGlyph& glyph, in
 // DrawOutlineIcons places it for `mode` (26.6 pixels, y up, the icon's
 // bottom-left at the origin), while the face's glyph slot holds it. A blank
 // character has no outline: `take` is not called.
-void WithPlacedOutline(FontLibrary& fonts, char16_t character, const IconLayout& layout, RenderMode mode, int size,
+void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode, int size,
                        const std::function<void(const FT_Outline&)>& take);
 
 }  // namespace tolvane

@@ -50,7 +50,7 @@ struct Tracer {
 
 }  // namespace
 
-GlyphPath TraceGlyphPath(FontLibrary& fonts, char16_t character, const IconLayout& layout, int size) {
+GlyphPath TraceGlyphPath(FontLibrary& fonts, char32_t character, const IconLayout& layout, int size) {
   GlyphPath path;
   WithPlacedOutline(fonts, character, layout, RenderMode::kSmooth, size, [&](const FT_Outline& outline) {
     Tracer tracer{&path, size};

@@ -36,6 +36,6 @@ struct GlyphPath {
 // The outline of `character` in `fonts` placed in an icon of `size` pixels exactly as
 // the smooth icons of that size place it: cropped and centred or not, margin
 // and bold as `layout` says. Empty for a blank character.
-GlyphPath TraceGlyphPath(FontLibrary& fonts, char16_t character, const IconLayout& layout, int size);
+GlyphPath TraceGlyphPath(FontLibrary& fonts, char32_t character, const IconLayout& layout, int size);
 
 }  // namespace tolvane

@@ -56,7 +56,7 @@ void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int to
   placed.SetCoverage(x0, y0, x1 - x0, y1 - y0, std::move(coverage));
 }
 
-void DrawCharacter(FontLibrary& fonts, PlacedGlyph& placed, char16_t character, int pixelHeight, bool bold) {
+void DrawCharacter(FontLibrary& fonts, PlacedGlyph& placed, char32_t character, int pixelHeight, bool bold) {
   const ResolvedGlyph& glyph = fonts.resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
   const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, placed.side(), pixelHeight);
@@ -161,7 +161,7 @@ int GlyphPixelHeight(int side, bool bold) {
   return bold ? int(side * kBoldHeightFactor) : side;
 }
 
-PlacedGlyph PlaceGlyph(FontLibrary& fonts, char16_t character, int side, TColor foreground, TColor background, bool bold) {
+PlacedGlyph PlaceGlyph(FontLibrary& fonts, char32_t character, int side, TColor foreground, TColor background, bool bold) {
   PlacedGlyph placed(side, foreground, background);
   DrawCharacter(fonts, placed, character, GlyphPixelHeight(side, bold), bold);
   return placed;

@@ -42,6 +42,6 @@ int GlyphPixelHeight(int side, bool bold);
 // Draws `character` in `fonts` on a canvas of `side` pixels: its coverage and colours,
 // placed as its character cell puts it. A glyph whose ink would leave the
 // canvas is moved (and, when larger, scaled) just enough to keep it whole.
-PlacedGlyph PlaceGlyph(FontLibrary& fonts, char16_t character, int side, TColor foreground, TColor background, bool bold);
+PlacedGlyph PlaceGlyph(FontLibrary& fonts, char32_t character, int side, TColor foreground, TColor background, bool bold);
 
 }  // namespace tolvane

@@ -182,7 +182,7 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
 
 }  // namespace
 
-void WithPlacedOutline(FontLibrary& fonts, char16_t character, const IconLayout& layout, RenderMode mode, int size,
+void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode, int size,
                        const std::function<void(const FT_Outline&)>& take) {
   const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
   if (glyph.source == GlyphSource::kBlank) return;
@@ -193,7 +193,7 @@ void WithPlacedOutline(FontLibrary& fonts, char16_t character, const IconLayout&
   take(PlaceIconOutline(glyph, pen, layout.center, mode, size));
 }
 
-std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char16_t character, const IconLayout& layout,
+std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout,
                                        RenderMode mode, std::span<const int> sizes) {
   std::vector<Coverage> icons;
   const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);

@@ -29,7 +29,7 @@ struct IconLayout {
 // two levels (0 or 255 only) that keep every stroke whole; for
 // RenderMode::kSmooth antialiased with light hinting.
 // A glyph with ink never gives an icon without any.
-std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char16_t character, const IconLayout& layout, RenderMode mode,
+std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
                                        std::span<const int> sizes);
 
 }  // namespace tolvane

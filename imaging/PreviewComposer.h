@@ -25,7 +25,7 @@ inline constexpr int kMaxMarginPercent = 40;
 
 // The choices a refresh reads from the window, as they stand at that moment.
 struct PreviewOptions {
-  char16_t character = 0x23F0;
+  char32_t character = 0x23F0;
   TColor glyphColor = 0x000000;
   TColor chosenBackground = 0xFFFFFF;
   bool transparent = false;           // asked for, and the file format keeps it

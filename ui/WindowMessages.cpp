@@ -35,6 +35,7 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kNotAFont: return "{path} は読み込めるフォントではありません。";
     case FailureKind::kFontFaceIndex: return "フォントファイル {path} にその番号のフェイスはありません（フェイスは {other} 個です）。";
     case FailureKind::kNoFontFamily: return "{path} という名前のフォントはインストールされていません。";
+    case FailureKind::kNoGlyph: return "{path} を描けるフォントがインストールされていません。";
     case FailureKind::kWriteFile: return "ファイル {path} を作成できません。{reason}";
   }
   return "";  // not reached: every kind has its case

@@ -26,7 +26,7 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
          return o.plan.format == FileFormat::kPng && !o.request.render && o.plan.look.render == RenderMode::kSample && o.plan.look.glyphColor == 0x000000 && o.plan.look.chosenBackground == 0xFFFFFF &&
                 !o.plan.look.transparent && o.plan.look.center && !o.plan.look.bold && o.plan.sizes == std::vector<int>{48, 32, 16} &&
                 !o.plan.multiIco && o.plan.look.marginPercent == 0 && !o.outputFolder && !o.quiet &&
-                o.characters == std::vector<char16_t>{0x23F0};
+                o.characters == std::vector<char32_t>{0x23F0};
        },
        "defaults"},
       {{"--format=ico", "23F0"}, [](const CliOptions& o) { return o.plan.format == FileFormat::kIcon; }, "--format="},
@@ -48,11 +48,14 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
       {{"--render", "crisp", "23F0"}, [](const CliOptions& o) { return o.plan.look.render == RenderMode::kCrisp; },
        "render, separate value"},
       {{"2603", "2600-2604", "2603"},
-       [](const CliOptions& o) { return o.characters == std::vector<char16_t>{0x2603, 0x2600, 0x2601, 0x2602, 0x2604}; },
+       [](const CliOptions& o) { return o.characters == std::vector<char32_t>{0x2603, 0x2600, 0x2601, 0x2602, 0x2604}; },
        "each character once, where first named"},
       {{"U+2603", "u+23f0", "--", "2100"},
-       [](const CliOptions& o) { return o.characters == std::vector<char16_t>{0x2603, 0x23F0, 0x2100}; },
+       [](const CliOptions& o) { return o.characters == std::vector<char32_t>{0x2603, 0x23F0, 0x2100}; },
        "code point spellings, in order"},
+      {{"1F680", "U+0041", "2440"},
+       [](const CliOptions& o) { return o.characters == std::vector<char32_t>{0x1F680, 0x41, 0x2440}; },
+       "any character beyond the palette"},
       {{"2420-2470"},
        [](const CliOptions& o) {
          return o.anyRange && o.characters.size() == 7 + 17 && o.characters.front() == 0x2420 &&
@@ -96,8 +99,11 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"--b", "23F0"}, "unknown option: --b"},  // ambiguous: --back or --bold
       {{"-x", "23F0"}, "unknown option: -x"},
       {{"zz"}, "not a code point: zz"},
-      {{"1F600"}, "not a palette character: 1F600"},
-      {{"2440"}, "not a palette character: 2440"},
+      {{"D800"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): D800"},
+      {{"1FFFE"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): 1FFFE"},
+      {{"0020"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): 0020"},
+      {{"110000"}, "not a code point: 110000"},
+      {{"1F600-1F64F"}, "not a palette character: 1F600"},
       {{"2500-2400"}, "the range runs backwards: 2500-2400"},
       {{"2000-2200"}, "not a palette character: 2000"},
       {{}, "no code point given"},

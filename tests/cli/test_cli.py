@@ -5,6 +5,8 @@ import subprocess
 import tempfile
 import unittest
 
+from PIL import Image
+
 CLI = os.environ["TOLVANE_CLI"]
 
 
@@ -34,9 +36,12 @@ class ArgumentErrors(unittest.TestCase):
         (["--back", "GGGGGG", "23F0"], "--back"),
         (["--fore"], "wants a value"),
         (["--shiny", "23F0"], "unknown option"),
-        (["2427"], "2427"),            # between the palette's ranges
-        (["3400"], "3400"),            # past the last block
-        (["U+2BD0"], "U+2BD0"),
+        (["D800"], "D800"),            # a surrogate
+        (["U+FDD0"], "U+FDD0"),        # a noncharacter
+        (["10FFFF"], "10FFFF"),
+        (["110000"], "110000"),        # past the last code point
+        (["009F"], "009F"),            # a control
+        (["1F600-1F64F"], "1F600"),    # a range reaches only the palette's span
         (["20FF-2105"], "20FF"),
         (["2110-2100"], "backwards"),
         (["hello"], "hello"),
@@ -53,6 +58,27 @@ class ArgumentErrors(unittest.TestCase):
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertIn(needle, result.stderr)
                 self.assertFalse(os.path.exists(out))
+
+
+class AnyCharacter(unittest.TestCase):
+    def test_characters_beyond_the_palette_are_named_with_as_many_digits_as_they_need(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run(["--out", out, "U+1F680", "0041", "3400"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            names = sorted(os.listdir(out))
+            self.assertEqual(names, sorted(f"{code}_{size}.png" for code in ("1F680", "0041", "3400")
+                                           for size in (48, 32, 16)))
+            for name in names:
+                with Image.open(os.path.join(out, name)) as image:
+                    self.assertLess(image.convert("L").getextrema()[0], 128, name)  # ink, not a blank
+
+    def test_a_character_no_font_draws_is_named_and_nothing_is_written(self):
+        with tempfile.TemporaryDirectory() as home:
+            out = os.path.join(home, "out")
+            result = run(["--out", out, "0378"])  # unassigned
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stderr.strip(), "tolvane-cli: no installed font draws U+0378")
+            self.assertEqual(os.listdir(out) if os.path.exists(out) else [], [])
 
 
 class Writing(unittest.TestCase):

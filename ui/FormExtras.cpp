@@ -10,6 +10,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,15 +24,18 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <variant>
 
 #include "export/IconFiles.h"
 #include "export/KitWriter.h"
+#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "ui/ConfigFile.h"
 #include "ui/FormReading.h"
 #include "ui/ImageConversion.h"
 #include "ui/KeptChoices.h"
+#include "ui/KeptFont.h"
 #include "ui/KeptSymbols.h"
 #include "ui/SymbolDetailsDialog.h"
 #include "ui/SymbolGoTo.h"
@@ -61,8 +68,19 @@ FormExtras::FormExtras(TForm1& form)
       kept_(std::make_unique<KeptSymbols>(*config_)),
       render_(std::make_unique<KeptSetting<RenderMode>>(*config_, kKeptRenderMode)),
       shape_(std::make_unique<KeptSetting<BackgroundShape>>(*config_, kKeptShape)),
-      fontSource_(std::make_unique<FontSource>()),
-      fonts_(std::make_unique<FontLibrary>(*fontSource_)) {
+      font_(LoadKeptFont(*config_)) {
+  // A kept font that can no longer be used (its file gone, say) is reported
+  // and the standard fonts draw; the choice stays kept until another is made.
+  try {
+    fontSource_ = font_ ? std::make_unique<FontSource>(*font_) : std::make_unique<FontSource>();
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "tolvane: %s\n", KeptFontUnusableText(FailureText(failure)).toUtf8().constData());
+    font_.reset();
+    fontSource_ = std::make_unique<FontSource>();
+  }
+  fonts_ = std::make_unique<FontLibrary>(*fontSource_);
+  form_.setAcceptDrops(true);
+  form_.installEventFilter(this);
   new SymbolGoTo(form_.CategoryButtons1);
   search_ = new SymbolSearchBox(&form_);
   BindShortcuts();
@@ -83,6 +101,7 @@ IconRequest FormExtras::RequestOfControls(std::optional<FileFormat> format, std:
   request.shapeIsKept = true;
   request.format = format;
   request.kit = kit;
+  request.font = font_;
   return request;
 }
 
@@ -177,6 +196,7 @@ QMenu* FormExtras::SymbolMenu(char32_t character, TImage* preview) {
     });
     AddRenderChoices(menu);
     AddShapeChoices(menu);
+    AddFontChoices(menu);
   } else {
     AddPreviewImageActions(menu, character);
     AddFavouriteAction(menu, character);
@@ -198,6 +218,7 @@ QMenu* FormExtras::CreateMenu() {
     menu->addAction(text, [this, kit = kit] { form_.Guarded([&] { WriteSet(kit); }); });
   AddRenderChoices(menu);
   AddShapeChoices(menu);
+  AddFontChoices(menu);
   return menu;
 }
 
@@ -226,6 +247,59 @@ void FormExtras::AddShapeChoices(QMenu* menu) {
     action->setChecked(shape == shape_->Value());
     group->addAction(action);
   }
+}
+
+// A font of the user's choice drawn first, or back to the standard ones.
+void FormExtras::AddFontChoices(QMenu* menu) {
+  menu->addSeparator();
+  menu->addAction(ChooseFontText(), [this] { form_.Guarded([this] { ChooseFontFile(); }); })
+      ->setObjectName("font-choose");
+  QAction* standard =
+      menu->addAction(StandardFontText(), [this] { form_.Guarded([this] { ChooseFont(std::nullopt); }); });
+  standard->setObjectName("font-standard");
+  standard->setEnabled(font_.has_value());
+}
+
+void FormExtras::ChooseFontFile() {
+  const QString file =
+      QFileDialog::getOpenFileName(&form_, FontDialogTitleText(), QString(), FontFileFilterText());
+  if (!file.isEmpty()) ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt});
+}
+
+// A font that cannot be used throws before anything changes: the error box
+// says why, and the fonts drawing now go on drawing.
+void FormExtras::ChooseFont(const std::optional<FontChoice>& choice) {
+  auto source = choice ? std::make_unique<FontSource>(*choice) : std::make_unique<FontSource>();
+  auto library = std::make_unique<FontLibrary>(*source);
+  fonts_ = std::move(library);  // the old library reads the old source: it goes first
+  fontSource_ = std::move(source);
+  font_ = choice;
+  SaveKeptFont(*config_, font_);
+  form_.UpdatePreview();
+}
+
+// A font file dropped anywhere on the window chooses it.
+bool FormExtras::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &form_) return false;
+  auto droppedFile = [](const QMimeData* data) -> QString {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile()) return {};
+    return data->urls().front().toLocalFile();
+  };
+  if (event->type() == QEvent::DragEnter) {
+    auto* enter = static_cast<QDragEnterEvent*>(event);
+    if (droppedFile(enter->mimeData()).isEmpty()) return false;
+    enter->acceptProposedAction();
+    return true;
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString file = droppedFile(drop->mimeData());
+    if (file.isEmpty()) return false;
+    drop->acceptProposedAction();
+    form_.Guarded([&] { ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt}); });
+    return true;
+  }
+  return false;
 }
 
 void FormExtras::AddFavouriteAction(QMenu* menu, char32_t character) {

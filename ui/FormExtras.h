@@ -7,6 +7,7 @@
 #include "export/IconKit.h"
 #include "export/IconRequest.h"
 #include "imaging/BackgroundShape.h"
+#include "imaging/FontSource.h"
 #include "imaging/RenderMode.h"
 #include "ui/KeptSetting.h"
 
@@ -27,8 +28,9 @@ class SymbolSearchBox;
 // What the window offers beyond its form, without changing the form: finding
 // a symbol (go-to by typing, the search box), copying and dragging it, its
 // details, favourites and recent symbols, the render mode and background
-// shape kept in the settings file, and the icon sets and SVG file in the
-// create button's context menu. It also holds the fonts the window draws
+// shape and the font of the user's choice kept in the settings file (a font
+// file dropped on the window chooses it), and the icon sets and SVG file in
+// the create button's context menu. It also holds the fonts the window draws
 // with and turns the controls into the icon request both front ends share.
 class FormExtras : public QObject {
   Q_OBJECT
@@ -63,12 +65,17 @@ class FormExtras : public QObject {
   void WriteSet(std::optional<IconKit> kit);
   void ChooseRenderMode(RenderMode mode);
   void ChooseShape(BackgroundShape shape);
+  void AddFontChoices(QMenu* menu);
+  void ChooseFontFile();
+  void ChooseFont(const std::optional<FontChoice>& choice);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TForm1& form_;
   std::unique_ptr<ConfigFile> config_;  // favourites, recent symbols, kept choices
   std::unique_ptr<KeptSymbols> kept_;
   std::unique_ptr<KeptSetting<RenderMode>> render_;
   std::unique_ptr<KeptSetting<BackgroundShape>> shape_;
+  std::optional<FontChoice> font_;  // drawn first, kept in the settings file
   std::unique_ptr<FontSource> fontSource_;
   std::unique_ptr<FontLibrary> fonts_;
   SymbolSearchBox* search_ = nullptr;

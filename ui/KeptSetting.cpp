@@ -21,6 +21,11 @@ bool SaveKeptText(ConfigFile& config, const char* key, std::string_view text) {
   return config.Save();
 }
 
+bool RemoveKeptText(ConfigFile& config, const char* key) {
+  config.Settings().remove(key);
+  return config.Save();
+}
+
 void ReportUnknownKeptText(ConfigFile& config, const char* key, const std::string& text, const char* what,
                            const char* choices, std::string_view fallback) {
   const QString line = UnknownKeptValueText(QFile::encodeName(config.Settings().fileName()).toStdString(), key, text,

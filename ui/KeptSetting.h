@@ -29,6 +29,9 @@ bool SaveKeptText(ConfigFile& config, const char* key, std::string_view text);
 void ReportUnknownKeptText(ConfigFile& config, const char* key, const std::string& text, const char* what,
                            const char* choices, std::string_view fallback);
 
+// Removes `key`; false when the file cannot be written.
+bool RemoveKeptText(ConfigFile& config, const char* key);
+
 template <typename T>
 class KeptSetting {
  public:

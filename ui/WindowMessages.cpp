@@ -108,6 +108,16 @@ QString RenderChoiceText(RenderMode mode) {
   return {};
 }
 
+QString ChooseFontText() { return QStringLiteral("フォントを選択..."); }
+QString StandardFontText() { return QStringLiteral("標準のフォントに戻す"); }
+QString FontDialogTitleText() { return QStringLiteral("フォントを選択"); }
+QString FontFileFilterText() {
+  return QStringLiteral("フォント (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.TTF *.OTF *.TTC);;すべてのファイル (*)");
+}
+QString KeptFontUnusableText(const QString& reason) {
+  return Fill(QStringLiteral("{reason} 標準のフォントで描きます。"), {{"{reason}", reason}});
+}
+
 QString CopyCharacterText() { return QStringLiteral("文字をコピー"); }
 QString CopyCodeText(const QString& code) { return Fill(QStringLiteral("{code} をコピー"), {{"{code}", code}}); }
 QString SymbolDetailsText() { return QStringLiteral("文字の情報"); }

@@ -33,6 +33,14 @@ QString ShapeChoiceText(BackgroundShape shape);
 // The previews' and the create button's context menus: the render mode.
 QString RenderChoiceText(RenderMode mode);
 
+// The previews' and the create button's context menus: the font drawn first.
+QString ChooseFontText();     // "フォントを選択..."
+QString StandardFontText();   // "標準のフォントに戻す"
+QString FontDialogTitleText();
+QString FontFileFilterText();  // the file dialog's filter of font files
+// A kept font that could not be used at start, for standard error.
+QString KeptFontUnusableText(const QString& reason);
+
 // The palette buttons' and the previews' context menus.
 QString CopyCharacterText();
 QString CopyCodeText(const QString& code);  // "U+2603 をコピー"

@@ -1,6 +1,7 @@
 target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageConversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeptSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormExtras.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UTolvaneMain.cpp

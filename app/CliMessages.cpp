@@ -93,6 +93,8 @@ constexpr FailureText kFailureTexts[] = {
     {FailureKind::kCreateFolder, "cannot create the folder {path}: {reason}",
      "フォルダ {path} を作成できません。{reason}"},
     {FailureKind::kWriteFile, "cannot create the file {path}: {reason}", "ファイル {path} を作成できません。{reason}"},
+    {FailureKind::kFolderLink, "{path} is a symbolic link where a folder of the set belongs; nothing is written through it",
+     "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。"},
 };
 
 struct ProblemText {

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "export/FileNames.h"
+#include "export/FlushPool.h"
 #include "export/KitWriter.h"
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
@@ -107,7 +108,7 @@ class RenderPipeline {
 IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
   PreviewOptions look = recipe.look;
   look.character = character;
-  if (recipe.format == FileFormat::kSvg) return {{FileStem(character) + FileExtension(FileFormat::kSvg), EncodeSvgIcon(look)}};
+  if (recipe.format == FileFormat::kSvg) return {{WholeFileName(character, FileFormat::kSvg), EncodeSvgIcon(look)}};
   std::vector<AlphaPlane> alpha;
   const std::vector<Bitmap24> images = ComposeIcons(look, recipe.sizes, &alpha);
   const std::string stem = FileStem(character);
@@ -115,7 +116,7 @@ IconFiles MakeIconFiles(const IconRecipe& recipe, char16_t character) {
   if (recipe.multiIco) {
     std::vector<Bitmap32> keyed;
     for (std::size_t i = 0; i < images.size(); ++i) keyed.push_back(WithAlphaOrKey(images[i], alpha[i], kTransColor));
-    files.emplace_back(stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed));
+    files.emplace_back(WholeFileName(character, FileFormat::kIcon), EncodeMultiIco(keyed));
     return files;
   }
   const FileFormat format = recipe.format;
@@ -162,16 +163,32 @@ std::size_t WriteKitBatch(IconKit kit, const PreviewOptions& look, std::optional
     return files;
   };
   RenderPipeline pipeline(make, characters);
-  std::size_t written = 0;
+  FlushPool flushes(kFlushThreads);
+  KitWriter writer(folder, hooks.placed, flushes);
+  std::size_t reported = 0;
+  // Sets are put in place a group at a time, and the files of a group
+  // flushed side by side; progress follows the sets in place.
+  auto progress = [&] {
+    if (hooks.progress && writer.placedSets() != reported) hooks.progress(reported = writer.placedSets());
+  };
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    std::vector<KitFile> files;
-    for (auto& [path, bytes] : pipeline.Next()) files.push_back({std::move(path), std::move(bytes)});
-    WriteKitFiles(files, folder, hooks.placed);
-    ++written;
-    if (hooks.progress) hooks.progress(written);
-    if (hooks.stopRequested && hooks.stopRequested()) break;
+    try {
+      std::vector<KitFile> files;
+      for (auto& [path, bytes] : pipeline.Next()) files.push_back({std::move(path), std::move(bytes)});
+      writer.Stage(files);
+    } catch (...) {
+      // The sets staged before the failure are written and stay.
+      writer.Commit();
+      progress();
+      throw;
+    }
+    progress();
+    const bool stop = hooks.stopRequested && hooks.stopRequested();
+    if (stop || i + 1 == characters.size()) writer.Commit();
+    progress();
+    if (stop) break;
   }
-  return written;
+  return writer.placedSets();
 }
 
 }  // namespace tolvane

@@ -22,4 +22,14 @@ std::string SizedName(const std::string& stem, int size, const std::string& exte
 // The name of the file of `size` pixels for `character`: "23F0_48.png".
 std::string IconFileName(char16_t character, int size, FileFormat format);
 
+// The one file of `character` that holds every size: "23F0.ico" (several
+// images) or "23F0.svg".
+std::string WholeFileName(char16_t character, FileFormat format);
+
+// Whether `name` is one this program gives something in an output folder:
+// a character's file of any size in any format, its whole file, or one of
+// its set folders. Worked out by naming them again with the functions that
+// name them, so that every name written is known to the sweep of leftovers.
+bool IsOutputName(const std::string& name);
+
 }  // namespace tolvane

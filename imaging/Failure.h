@@ -22,6 +22,7 @@ enum class FailureKind {
   kAnchorMissing,    // `path` cannot be made because `other`, where it starts, is missing
   kCreateFolder,     // the folder `path` could not be made: `error`
   kWriteFile,        // the file `path` could not be written: `error`
+  kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

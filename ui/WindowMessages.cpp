@@ -28,6 +28,7 @@ constexpr FailureEntry kFailureTexts[] = {
     {FailureKind::kAnchorMissing, "フォルダ %2 がないため、フォルダ %1 を作成できません。"},
     {FailureKind::kCreateFolder, "フォルダ %1 を作成できません。%3"},
     {FailureKind::kWriteFile, "ファイル %1 を作成できません。%3"},
+    {FailureKind::kFolderLink, "%1 はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。"},
 };
 
 // Paths are bytes: shown as the file system's encoding decodes them.

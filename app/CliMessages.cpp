@@ -110,6 +110,9 @@ constexpr ProblemText kProblemTexts[] = {
      "標準出力が閉じているため、状態を書き出せません。"},
     {CliProblem::kOutOfMemory, "out of memory: the files not reported were not written",
      "メモリが足りません。報告されていないファイルは書き出されていません。"},
+    {CliProblem::kDescriptorLimit,
+     "too few files may be open at once (ulimit -n) to read the fonts and write the icons: {reason}",
+     "同時に開けるファイルの数 (ulimit -n) が少なすぎるため、フォントを読み込んでアイコンを書き出せません。{reason}"},
 };
 
 // `text` with each {field} replaced by its content, in one pass, so content
@@ -164,24 +167,6 @@ MessageLanguage LanguageFromEnvironment() {
     if (value && *value) return IsJapaneseLocale(value) ? MessageLanguage::kJapanese : MessageLanguage::kEnglish;
   }
   return MessageLanguage::kEnglish;
-}
-
-std::string Printable(const std::string& text) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // C1 controls arrive in UTF-8 as 0xC2 0x80..0x9F.
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-    if (c < 0x20 || c == 0x7F || c1) {
-      char escaped[16];
-      std::snprintf(escaped, sizeof escaped, c1 ? "\\xC2\\x%02X" : "\\x%02X",
-                    c1 ? static_cast<unsigned char>(text[++i]) : c);
-      result += escaped;
-    } else {
-      result += char(c);
-    }
-  }
-  return result;
 }
 
 std::string UsageMessage(UsageProblem problem, const std::string& option, const std::string& value,

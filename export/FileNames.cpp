@@ -60,11 +60,11 @@ bool IsOutputName(const std::string& name) {
   if (!character) return false;
   for (const IconKit kit : kIconKits)
     if (name == KitFolderName(kit, *character)) return true;
+  for (const FileFormat format : kWholeFileFormats)
+    if (name == WholeFileName(*character, format)) return true;
   const std::optional<int> size = SizeAfterStem(name);
-  for (const FileFormatTraits& traits : EveryFileFormat()) {
-    if (name == WholeFileName(*character, traits.format)) return true;
+  for (const FileFormatTraits& traits : EveryFileFormat())
     if (size && name == IconFileName(*character, *size, traits.format)) return true;
-  }
   return false;
 }
 

@@ -22,8 +22,11 @@ std::string SizedName(const std::string& stem, int size, const std::string& exte
 // The name of the file of `size` pixels for `character`: "23F0_48.png".
 std::string IconFileName(char16_t character, int size, FileFormat format);
 
-// The one file of `character` that holds every size: "23F0.ico" (several
-// images) or "23F0.svg".
+// The formats a character's one file holding every size comes in: the
+// multi-size .ico and the scalable .svg.
+inline constexpr FileFormat kWholeFileFormats[] = {FileFormat::kIcon, FileFormat::kSvg};
+
+// The one file of `character` that holds every size: "23F0.ico" or "23F0.svg".
 std::string WholeFileName(char16_t character, FileFormat format);
 
 // Whether `name` is one this program gives something in an output folder:

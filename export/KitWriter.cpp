@@ -419,16 +419,17 @@ void KitWriter::Placed(StagedSet& set) {
   ++placedSets_;
 }
 
-// Removes the staging folders of the sets from `from` on, and closes their
-// locks.
+// Removes the staging folders of the sets from `from` on, and closes every
+// descriptor held first, so that the removal has descriptors to walk with
+// even when their lack is what failed.
 void KitWriter::Drop(std::size_t from) {
-  for (std::size_t i = 0; i < staged_.size(); ++i) {
-    if (i >= from && !staged_[i].staging.empty()) RemoveTree(out_, staged_[i].staging);
-    if (staged_[i].lock >= 0) close(staged_[i].lock);
-  }
-  staged_.clear();
   for (const HeldFile& file : held_) close(file.fd);
   held_.clear();
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    if (staged_[i].lock >= 0) close(staged_[i].lock);
+    if (i >= from && !staged_[i].staging.empty()) RemoveTree(out_, staged_[i].staging);
+  }
+  staged_.clear();
 }
 
 void WriteKitFiles(std::span<const KitFile> files, const std::string& folder, const OutputDirectory::Placed& placed) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/ConfigFile.h"
+#include "ui/WindowMessages.h"
 
 namespace tolvane {
 namespace {
@@ -20,9 +21,11 @@ RenderMode LoadRenderMode(ConfigFile& config) {
   if (!stored.isValid()) return kDefaultRenderMode;
   const QString value = stored.toString().trimmed();
   if (const std::optional<RenderMode> mode = ParseRenderMode(value.toStdString())) return *mode;
-  std::fprintf(stderr, "tolvane: %s: render=%s names no render mode (sample, crisp, smooth); using %s\n",
-               QFile::encodeName(config.Settings().fileName()).constData(), value.toUtf8().constData(),
-               std::string(RenderModeName(kDefaultRenderMode)).c_str());
+  std::fputs(UnknownSettingLine(QFile::encodeName(config.Settings().fileName()).toStdString(), kRenderKey,
+                                "render mode", value.toStdString(), "sample, crisp, smooth",
+                                std::string(RenderModeName(kDefaultRenderMode)).c_str())
+                 .c_str(),
+             stderr);
   return kDefaultRenderMode;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/ConfigFile.h"
+#include "ui/WindowMessages.h"
 
 namespace tolvane {
 namespace {
@@ -20,8 +21,10 @@ BackgroundShape LoadBackgroundShape(ConfigFile& config) {
   if (!stored.isValid()) return BackgroundShape::kSquare;
   const QString value = stored.toString().trimmed();
   if (const std::optional<BackgroundShape> shape = ParseBackgroundShape(value.toStdString())) return *shape;
-  std::fprintf(stderr, "tolvane: %s: shape=%s names no shape (square, rounded, circle); using square\n",
-               QFile::encodeName(config.Settings().fileName()).constData(), value.toUtf8().constData());
+  std::fputs(UnknownSettingLine(QFile::encodeName(config.Settings().fileName()).toStdString(), kShapeKey, "shape",
+                                value.toStdString(), "square, rounded, circle", "square")
+                 .c_str(),
+             stderr);
   return BackgroundShape::kSquare;
 }
 

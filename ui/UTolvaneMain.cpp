@@ -100,7 +100,7 @@ void TForm1::Guarded(const std::function<void()>& body) {
 void TForm1::ShowError(const QString& message) {
   // Also on standard error: where no font can draw the box's text, or no one
   // sees the window, the reason still gets out.
-  std::fprintf(stderr, "tolvane: %s\n", message.toLocal8Bit().constData());
+  std::fputs(tolvane::TerminalLine(message.toLocal8Bit().toStdString()).c_str(), stderr);
   QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
   box.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/WindowMessages.h"
 
+#include "export/PrintableText.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -76,6 +78,13 @@ QString ShapeChoiceText(BackgroundShape shape) {
     case BackgroundShape::kSquare: break;
   }
   return QStringLiteral("背景の形: 正方形");
+}
+
+std::string TerminalLine(const std::string& message) { return "tolvane: " + Printable(message) + "\n"; }
+
+std::string UnknownSettingLine(const std::string& file, const char* key, const char* noun, const std::string& value,
+                               const char* choices, const char* fallback) {
+  return TerminalLine(file + ": " + key + "=" + value + " names no " + noun + " (" + choices + "); using " + fallback);
 }
 
 QString FolderMissingText(const std::string& path) {

@@ -28,6 +28,16 @@ QString SvgActionText();
 // The previews' context menu: the background's shape.
 QString ShapeChoiceText(BackgroundShape shape);
 
+// A line for standard error, "tolvane: " and `message` with its control
+// characters escaped: a value read from the settings file or a path cannot
+// drive the terminal.
+std::string TerminalLine(const std::string& message);
+
+// The line for a setting `key` in `file` whose `value` names no `noun` of
+// `choices`, so that `fallback` is used; escaped as above.
+std::string UnknownSettingLine(const std::string& file, const char* key, const char* noun, const std::string& value,
+                               const char* choices, const char* fallback);
+
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);
 QString FolderOpenerMissingText(const std::string& path);

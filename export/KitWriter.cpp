@@ -93,14 +93,7 @@ KitWriter::KitWriter(std::string folder, OutputDirectory::Placed placed, FlushPo
   const std::size_t budget = DescriptorBudget();
   mostSets_ = std::clamp<std::size_t>(budget / 2, 1, kGroupSets);
   mostHeld_ = std::max<std::size_t>(1, budget - std::min(budget, mostSets_));
-  out_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (out_ < 0) {
-    openError_ = errno;
-    return;
-  }
-  // Nothing could be renamed or removed in an append-only folder.
-  if (IsAppendOnly(folder_)) openError_ = EPERM;
-  SweepAbandoned(out_, folder_);
+  out_ = OpenOutputFolder(folder_, openError_);
 }
 
 KitWriter::~KitWriter() {

@@ -27,13 +27,7 @@ bool LacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDI
 // list it, only the sweep of stale temporaries does, and it opens its own.
 OutputDirectory::OutputDirectory(std::string path)
     : path_(std::move(path)), heldLimit_(DescriptorBudget()), flushes_(kFlushThreads) {
-  fd_ = open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) {
-    openError_ = errno;
-    return;
-  }
-  if (IsAppendOnly(path_)) openError_ = EPERM;
-  SweepAbandoned(fd_, path_);
+  fd_ = OpenOutputFolder(path_, openError_);
 }
 
 OutputDirectory::~OutputDirectory() {

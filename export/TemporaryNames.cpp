@@ -17,6 +17,7 @@
 
 #include "export/FileNames.h"
 #include "export/FolderWalk.h"
+#include "export/StagedWrites.h"
 
 namespace tolvane {
 namespace {
@@ -119,6 +120,17 @@ void SweepAbandoned(int folder, const std::string& path) {
   // held while a folder is emptied.
   closedir(entries);
   for (const std::string& entry : ours) RemoveIfAbandoned(folder, entry);
+}
+
+int OpenOutputFolder(const std::string& path, int& error) {
+  const int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return fd;
+  }
+  if (IsAppendOnly(path)) error = EPERM;
+  SweepAbandoned(fd, path);
+  return fd;
 }
 
 }  // namespace tolvane

@@ -29,4 +29,10 @@ void RemoveIfAbandoned(int folder, const std::string& entry);
 // names (IsOutputName) and that no live writer holds.
 void SweepAbandoned(int folder, const std::string& path);
 
+// Opens the output folder `path` for writing into (a path handle: writing
+// needs no right to list it) and sweeps its leftovers. A folder that cannot
+// be opened, or an append-only one (EPERM: nothing in it could be replaced
+// or removed), gives its reason in `error`, which every write then reports.
+int OpenOutputFolder(const std::string& path, int& error);
+
 }  // namespace tolvane

@@ -332,6 +332,41 @@ class Leftovers(unittest.TestCase):
                 self.assertEqual(hidden_anywhere(out), [])
 
 
+class OddFolders(unittest.TestCase):
+    """A set folder another account owns is refused whole, with nothing
+    written and nothing left; an output folder whose name holds a newline
+    and bytes that are not UTF-8 takes sets like any other."""
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs to act as two accounts")
+    def test_a_set_folder_owned_by_another_account(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.chmod(root, 0o755)
+            program = os.path.join(root, "tolvane-cli")
+            subprocess.run(["cp", CLI, program], check=True)
+            out = os.path.join(root, "out")
+            os.makedirs(out)
+            self.assertEqual(run(["--kit=web", "--out", out, "2603"]).returncode, 0)
+            os.chown(out, 65534, 65534)
+            before = files_in(out)
+            result = subprocess.run([program, "--kit=web", "--fore", "C81E64", "--out", out, "2603"], user=65534,
+                                    capture_output=True, timeout=TIMEOUT)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn(os.fsencode(os.path.join(out, "2603-web")), result.stderr)
+            self.assertEqual(files_in(out), before)
+            self.assertEqual(hidden_anywhere(out), [])
+
+    def test_an_output_folder_named_with_a_newline_and_bytes_not_utf8(self):
+        with tempfile.TemporaryDirectory() as root:
+            out = os.path.join(os.fsencode(root), b"odd\nname\xff")
+            for kit, count in (("web", WEB_FILES), ("desktop", DESKTOP_FILES)):
+                for round_ in range(2):
+                    result = run([f"--kit={kit}", "--out", out, "2603"])
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(len(result.stdout.splitlines()), count)
+                    self.assertTrue(result.stdout.startswith(os.fsencode(root) + b"/odd\\x0Aname\xff/2603-"))
+            self.assertEqual(sorted(os.listdir(out)), [b"2603-desktop", b"2603-web"])
+
+
 class DescriptorBudget(unittest.TestCase):
     """The desktop set is written whole under ulimit -n 8; below, the command
     may fail, but every file in place has its status line and nothing is left

@@ -103,21 +103,45 @@ KitWriter::~KitWriter() {
 
 std::string KitWriter::SetPath(const std::string& name) const { return PathInFolder(folder_, name); }
 
+// The set folder's permission bits, its old ones where there is an old set
+// (`exists`). An old set folder that is a link or no folder, or one this
+// process could not empty once it is replaced, refuses the set.
+mode_t KitWriter::CheckSetFolder(const std::string& name, bool& exists) const {
+  const std::string setPath = SetPath(name);
+  struct stat existing;
+  exists = fstatat(out_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) throw FileWriteError(setPath, errno);
+  if (!exists) return NewFolderMode();
+  if (S_ISLNK(existing.st_mode)) throw FolderLinkError(setPath);
+  if (!S_ISDIR(existing.st_mode)) throw FileWriteError(setPath, ENOTDIR);
+  if (faccessat(out_, name.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw FileWriteError(setPath, errno);
+  return mode_t(existing.st_mode & 07777);
+}
+
+// The folder `levels` below the output folder, opened one level at a time
+// (made where missing when `create`): a link at any level throws
+// FolderLinkError naming it, another failure FileWriteError; a missing
+// folder, when not `create`, is -1.
+int KitWriter::OpenSetLevels(const std::vector<std::string>& levels, bool create) const {
+  std::size_t reached = 0;
+  const int fd = OpenFolderPath(out_, levels, create, &reached);
+  if (fd >= 0) return fd;
+  const int error = errno;
+  const std::string at = Joined(folder_, std::span(levels).first(std::min(reached + 1, levels.size())));
+  if (error == ELOOP) throw FolderLinkError(at);
+  if (error == ENOENT && !create) return -1;
+  throw FileWriteError(at, error);
+}
+
 // The modes the set's files get, and in `mode` the set folder's. An existing
 // set is walked one level at a time: a link where one of its folders belongs,
 // a file there, a folder where a file belongs or a read-only file refuses it.
 std::vector<mode_t> KitWriter::CheckExisting(const std::string& name, const std::vector<std::string>& files,
                                              mode_t& mode) const {
   const std::string setPath = SetPath(name);
+  bool exists = false;
+  mode = CheckSetFolder(name, exists);
   std::vector<mode_t> modes;
-  struct stat existing;
-  const bool exists = fstatat(out_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists && errno != ENOENT) throw FileWriteError(setPath, errno);
-  if (exists && S_ISLNK(existing.st_mode)) throw FolderLinkError(setPath);
-  if (exists && !S_ISDIR(existing.st_mode)) throw FileWriteError(setPath, ENOTDIR);
-  // The old set is removed once replaced: what could not be is refused now.
-  if (exists && faccessat(out_, name.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw FileWriteError(setPath, errno);
-  mode = exists ? mode_t(existing.st_mode & 07777) : NewFolderMode();
   Descriptor folder;
   std::vector<std::string> open;  // the folder `folder` holds, below the output folder
   bool missing = !exists;
@@ -125,15 +149,10 @@ std::vector<mode_t> KitWriter::CheckExisting(const std::string& name, const std:
     std::vector<std::string> levels = {name};
     for (std::string& part : FolderParts(file)) levels.push_back(std::move(part));
     if (levels != open && exists) {
-      std::size_t reached = 0;
       folder.Reset();
-      folder.Reset(OpenFolderPath(out_, levels, false, &reached));
-      const int error = errno;
+      folder.Reset(OpenSetLevels(levels, false));
       open = levels;
       missing = folder.fd < 0;
-      const std::string at = Joined(folder_, std::span(levels).first(std::min(reached + 1, levels.size())));
-      if (missing && error == ELOOP) throw FolderLinkError(at);
-      if (missing && error != ENOENT) throw FileWriteError(at, error);
     }
     if (missing) {
       modes.push_back(NewFileMode());
@@ -366,16 +385,11 @@ void KitWriter::PlaceFileByFile(StagedSet& set) {
       if (parts != open || to.fd < 0) {
         std::vector<std::string> levels = {set.name};
         levels.insert(levels.end(), parts.begin(), parts.end());
-        std::size_t reached = 0;
         from.Reset();
         to.Reset();
-        to.Reset(OpenFolderPath(out_, levels, true, &reached));
-        const int error = errno;
-        const std::string at = Joined(folder_, std::span(levels).first(std::min(reached + 1, levels.size())));
-        if (to.fd < 0 && error == ELOOP) throw FolderLinkError(at);
-        if (to.fd < 0) throw FileWriteError(at, error);
+        to.Reset(OpenSetLevels(levels, true));
         if (!parts.empty()) from.Reset(OpenFolderPath(set.lock, parts, false));
-        if (!parts.empty() && from.fd < 0) throw FileWriteError(at, errno);
+        if (!parts.empty() && from.fd < 0) throw FileWriteError(Joined(folder_, levels), errno);
         open = std::move(parts);
       }
       const std::string name = NameOf(file);

@@ -74,6 +74,8 @@ class KitWriter {
   };
 
   std::string SetPath(const std::string& name) const;
+  int OpenSetLevels(const std::vector<std::string>& levels, bool create) const;
+  mode_t CheckSetFolder(const std::string& name, bool& exists) const;
   std::vector<mode_t> CheckExisting(const std::string& name, const std::vector<std::string>& files, mode_t& mode) const;
   void MakeStagingFolder(StagedSet& set) const;
   void WriteFiles(std::size_t index, std::span<const KitFile> files, const std::vector<mode_t>& modes);

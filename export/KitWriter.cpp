@@ -411,10 +411,11 @@ void KitWriter::PlaceFileByFile(StagedSet& set) {
   RemoveTree(out_, staging);  // its folders, empty now
 }
 
-// Reports every file of a set that is in place as a whole.
+// Reports every file of a set that is in place as a whole, once its lock is
+// let go: a status line held up by a full pipe holds up no other writer.
 void KitWriter::Report(StagedSet& set) {
-  for (const std::string& file : set.files) placed_(PathInFolder(SetPath(set.name), file));
   Placed(set);
+  for (const std::string& file : set.files) placed_(PathInFolder(SetPath(set.name), file));
 }
 
 // A set in place: its staging folder's name and lock are let go, so that

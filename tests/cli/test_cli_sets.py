@@ -367,6 +367,32 @@ class OddFolders(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(out)), [b"2603-desktop", b"2603-web"])
 
 
+class FailedSets(unittest.TestCase):
+    """A set that cannot be written whole (a file larger than the file-size
+    limit, as on a full disk) leaves no set folder, empty or not, and no
+    staging folder; an old set stays as it was."""
+
+    def test_a_failed_set_leaves_nothing(self):
+        limited = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+        modes = [("renames with flags", None)]
+        if NO_RENAME_FLAGS:
+            modes.append(("renames without flags", with_preload(NO_RENAME_FLAGS)))
+        for mode, env in modes:
+            for kit in ("web", "desktop"):
+                for old in (False, True):
+                    with self.subTest(mode=mode, kit=kit, old=old), tempfile.TemporaryDirectory() as out:
+                        if old:
+                            self.assertEqual(run([f"--kit={kit}", "--out", out, "2603"]).returncode, 0)
+                        before = files_in(out)
+                        result = run([f"--kit={kit}", "--fore", "C81E64", "--out", out, "2603"], env=env,
+                                     preexec_fn=limited)
+                        self.assertEqual(result.returncode, 1, result.stderr)
+                        self.assertIn(b"File too large", result.stderr)
+                        self.assertEqual(result.stdout, b"")
+                        self.assertEqual(files_in(out), before)
+                        self.assertEqual(os.listdir(out), [f"2603-{kit}"] if old else [])
+
+
 class DescriptorBudget(unittest.TestCase):
     """The desktop set is written whole under ulimit -n 8; below, the command
     may fail, but every file in place has its status line and nothing is left

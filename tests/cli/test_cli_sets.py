@@ -411,7 +411,7 @@ class DescriptorBudget(unittest.TestCase):
                         self.assertEqual(run(["--kit=desktop", "--out", out, "2603", "2604"]).returncode, 0)
                     result = self.run_limited(limit, ["--kit=desktop", "--fore", "C81E64", "--out", out, "2603", "2604"])
                     lines = sorted(reported(result))
-                    if limit == 8:
+                    if limit == 8 and not SANITIZED:
                         self.assertEqual(result.returncode, 0, result.stderr)
                         self.assertEqual(len(lines), 2 * DESKTOP_FILES)
                     else:

@@ -173,6 +173,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kNoFontFamily:
       return {"no installed font family is called {path}",
               "{path} という名前のフォントはインストールされていません。"};
+    case FailureKind::kFolderLink:
+      return {"{path} is a symbolic link where a folder of the set belongs; nothing is written through it",
+              "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。"};
     case FailureKind::kNoGlyph:
       return {"no installed font draws {path}",
               "{path} を描けるフォントがインストールされていません。"};
@@ -192,6 +195,9 @@ Texts ProblemTexts(CliProblem kind) {
     case CliProblem::kStatusClosed:
       return {"standard output is closed, so no status can be written",
               "標準出力が閉じているため、状態を書き出せません。"};
+    case CliProblem::kDescriptorLimit:
+      return {"too few files may be open at once (ulimit -n) to read the fonts and write the icons: {reason}",
+              "同時に開けるファイルの数 (ulimit -n) が少なすぎるため、フォントを読み込んでアイコンを書き出せません。{reason}"};
     case CliProblem::kOutOfMemory:
       return {"out of memory: the files not reported were not written",
               "メモリが足りません。報告されていないファイルは書き出されていません。"};
@@ -252,24 +258,6 @@ MessageLanguage LanguageFromEnvironment() {
     if (value && *value) return IsJapaneseLocale(value) ? MessageLanguage::kJapanese : MessageLanguage::kEnglish;
   }
   return MessageLanguage::kEnglish;
-}
-
-std::string Printable(const std::string& text) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // C1 controls arrive in UTF-8 as 0xC2 0x80..0x9F.
-    const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-    if (c < 0x20 || c == 0x7F || c1) {
-      char escaped[16];
-      std::snprintf(escaped, sizeof escaped, c1 ? "\\xC2\\x%02X" : "\\x%02X",
-                    c1 ? static_cast<unsigned char>(text[++i]) : c);
-      result += escaped;
-    } else {
-      result += char(c);
-    }
-  }
-  return result;
 }
 
 std::string UsageMessage(UsageProblem problem, const std::string& option, const std::string& value,

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "export/PrintableText.h"
 #include "imaging/Failure.h"
 
 namespace tolvane {
@@ -54,6 +55,7 @@ enum class CliProblem {
   kStatusUnwritable,  // standard output failed: `error`
   kStatusClosed,      // standard output is closed, so status lines cannot be written
   kOutOfMemory,       // memory ran out; some files were not written
+  kDescriptorLimit,   // the descriptor limit leaves too few to read the fonts: `error`
 };
 std::string ProblemMessage(CliProblem problem, int error, MessageLanguage language);
 
@@ -70,8 +72,5 @@ std::string UsageHint(MessageLanguage language);
 // "<full path> 作成": the same in every language, since scripts read it.
 std::string StatusLine(const std::string& path);
 
-// `text` with control characters (C0, DEL, C1) written as \xHH, so that an
-// argument echoed back cannot drive the terminal.
-std::string Printable(const std::string& text);
 
 }  // namespace tolvane

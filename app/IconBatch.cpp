@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "export/IconFiles.h"
+#include "export/FileNames.h"
+#include "export/FlushPool.h"
 #include "export/KitWriter.h"
 #include "export/OutputDirectory.h"
 #include "imaging/FontLibrary.h"
@@ -144,14 +146,30 @@ std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::sp
                           const std::string& folder, const BatchHooks& hooks) {
   RenderPipeline pipeline(
       fonts, [&plan](FontLibrary& library, char32_t c) { return MakeIconKit(library, plan, c); }, characters);
-  std::size_t written = 0;
+  FlushPool flushes(kFlushThreads);
+  KitWriter writer(folder, hooks.placed, flushes);
+  std::size_t reported = 0;
+  // Sets are put in place a group at a time, and the files of a group
+  // flushed side by side; progress follows the sets in place.
+  auto progress = [&] {
+    if (hooks.progress && writer.placedSets() != reported) hooks.progress(reported = writer.placedSets());
+  };
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    WriteKitFiles(pipeline.Next(), folder, hooks.placed);
-    ++written;
-    if (hooks.progress) hooks.progress(written);
-    if (hooks.stopRequested && hooks.stopRequested()) break;
+    try {
+      writer.Stage(pipeline.Next());
+    } catch (...) {
+      // The sets staged before the failure are written and stay.
+      writer.Commit();
+      progress();
+      throw;
+    }
+    progress();
+    const bool stop = hooks.stopRequested && hooks.stopRequested();
+    if (stop || i + 1 == characters.size()) writer.Commit();
+    progress();
+    if (stop) break;
   }
-  return written;
+  return writer.placedSets();
 }
 
 }  // namespace tolvane

@@ -30,6 +30,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitSignalBase = 128;
 constexpr int kProgressWidth = 40;
 constexpr const char* kProgram = "tolvane-cli";
+// Descriptors fontconfig and FreeType need free to read the fonts: without
+// them they find no font at all, and would blame the fonts.
+constexpr int kFontDescriptors = 2;
 
 std::atomic<int> stopSignal{0};
 
@@ -146,6 +149,18 @@ std::string PreparedFolder(const CliOptions& options) {
   return folder.path;
 }
 
+// Whether `count` more descriptors can be opened now.
+bool HasSpareDescriptors(int count) {
+  std::vector<int> opened;
+  for (int i = 0; i < count; ++i) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    opened.push_back(fd);
+  }
+  for (int fd : opened) close(fd);
+  return int(opened.size()) == count;
+}
+
 // --find: exit 0 when something matched, 1 when nothing did or the list
 // could not be written.
 int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
@@ -224,6 +239,10 @@ int Main(int argc, char** argv) {
   if (options.findQuery) return RunFind(options, outputOpen, language);
   if (!outputOpen && !options.quiet) {
     Complain(ProblemMessage(CliProblem::kStatusClosed, 0, language));
+    return kExitWriteFailed;
+  }
+  if (!HasSpareDescriptors(kFontDescriptors)) {
+    Complain(ProblemMessage(CliProblem::kDescriptorLimit, EMFILE, language));
     return kExitWriteFailed;
   }
   CatchStopSignals();

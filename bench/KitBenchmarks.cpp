@@ -3,14 +3,23 @@
 //    of three PNGs as a fresh process (goal for the web set: at most 2x);
 //  - the whole palette's web sets in one process, per symbol, against one
 //    set of three PNGs as a fresh process (goal: at most 8x), and, for
-//    scale, against the three PNGs per symbol of a whole-palette batch.
+//    scale, against the three PNGs per symbol of a whole-palette batch;
+//    with the CPU time per symbol of the sets and the flush requests the
+//    disk under the folder completed meanwhile (goal: at most 500; other
+//    programs' flushes count too, so it is an upper bound).
 // Every run writes its files (fsyncs included) into a fresh folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "palette/SymbolRanges.h"
 
@@ -26,6 +35,33 @@ double Seconds(const std::string& arguments) {
   const int status = std::system(command.c_str());
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   return status == 0 ? taken.count() : -1;
+}
+
+// CPU seconds the finished child processes have taken so far.
+double ChildCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Flush requests the disk holding the temporary folder has completed
+// (/proc/diskstats, the 18th field); -1 where it is not told.
+long DiskFlushes() {
+  struct stat folder;
+  if (stat(std::filesystem::temp_directory_path().c_str(), &folder) != 0) return -1;
+  std::ifstream stats("/proc/diskstats");
+  std::string line;
+  while (std::getline(stats, line)) {
+    std::istringstream fields(line);
+    unsigned major = 0, minor = 0;
+    std::string name, value;
+    fields >> major >> minor >> name;
+    if (major != ::major(folder.st_dev) || minor != ::minor(folder.st_dev)) continue;
+    for (int field = 4; field <= 18 && fields >> value; ++field)
+      if (field == 18) return std::stol(value);
+  }
+  return -1;
 }
 
 constexpr const char* kSymbol = "2603";
@@ -59,9 +95,14 @@ BENCHMARK(BM_FreshProcessSetAgainstThreePngs)
 
 void BM_PaletteWebSetsPerSymbol(benchmark::State& state) {
   constexpr int kFreshRuns = 10;
-  double sets = 0, batch = 0, fresh = 0;
+  double sets = 0, batch = 0, fresh = 0, setsCpu = 0;
+  long flushes = 0;
   for (auto _ : state) {
+    const double cpu = ChildCpuSeconds();
+    const long flushed = DiskFlushes();
     sets = Seconds("--kit=web 2100-33FF");
+    setsCpu = ChildCpuSeconds() - cpu;
+    flushes = flushed < 0 ? -1 : DiskFlushes() - flushed;
     batch = Seconds("2100-33FF");
     for (int i = 0; i < kFreshRuns; ++i) fresh += Seconds(kSymbol);
     if (sets < 0 || batch < 0 || fresh < 0) state.SkipWithError("tolvane-cli failed");
@@ -76,6 +117,8 @@ void BM_PaletteWebSetsPerSymbol(benchmark::State& state) {
   state.counters["ratio_to_fresh"] = perSymbol / freshSet;
   state.counters["three_png_in_batch_ms"] = 1000 * batchPerSymbol;
   state.counters["ratio_to_batch"] = perSymbol / batchPerSymbol;
+  state.counters["web_set_cpu_per_symbol_ms"] = 1000 * setsCpu / tolvane::kSymbolCount;
+  state.counters["web_sets_disk_flushes"] = double(flushes);
 }
 BENCHMARK(BM_PaletteWebSetsPerSymbol)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

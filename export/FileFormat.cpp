@@ -19,6 +19,8 @@ constexpr std::size_t kBitmapFormats = 3;
 
 std::span<const FileFormatTraits> FileFormats() { return std::span(kFileFormats).first(kBitmapFormats); }
 
+std::span<const FileFormatTraits> EveryFileFormat() { return kFileFormats; }
+
 const FileFormatTraits& TraitsOf(FileFormat format) {
   return *std::find_if(kFileFormats.begin(), kFileFormats.end(),
                        [&](const FileFormatTraits& traits) { return traits.format == format; });

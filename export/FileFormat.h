@@ -22,6 +22,9 @@ struct FileFormatTraits {
 std::span<const FileFormatTraits> FileFormats();
 const FileFormatTraits& TraitsOf(FileFormat format);
 
+// Every format, the vector one too.
+std::span<const FileFormatTraits> EveryFileFormat();
+
 // The format the command line calls `name`; none for an unknown name.
 std::optional<FileFormat> FileFormatNamed(std::string_view name);
 

@@ -9,6 +9,9 @@
 
 namespace tolvane {
 
+// Threads a writer's pool flushes with, beside the one committing.
+inline constexpr unsigned kFlushThreads = 7;
+
 // Flushes files to disk from a few threads at once. A file system with a
 // journal joins flushes that arrive together into one commit, so a group of
 // files flushed side by side costs a few disk flushes instead of one each;

@@ -25,17 +25,22 @@ constexpr std::uint32_t kHeaderSize = 8;
 
 Bytes EncodeIcns(std::span<const Bitmap32> images) {
   // Each image is encoded once, however many types carry it.
-  std::vector<Bytes> pngs;
-  for (const Bitmap32& image : images) pngs.push_back(EncodePng(image, PngDeflate::kRuns));
+  std::vector<Bytes> encoded;
+  for (const Bitmap32& image : images) encoded.push_back(EncodePng(image, PngDeflate::kRuns));
+  std::vector<IcnsPng> pngs;
+  for (std::size_t i = 0; i < images.size(); ++i) pngs.push_back({images[i].width() == images[i].height() ? images[i].width() : 0, &encoded[i]});
+  return EncodeIcnsPngs(pngs);
+}
+
+Bytes EncodeIcnsPngs(std::span<const IcnsPng> pngs) {
   Bytes body;
   ByteWriter out(body);
   for (const IcnsType& type : kPngTypes) {
-    for (std::size_t i = 0; i < images.size(); ++i) {
-      if (images[i].width() != type.side || images[i].height() != type.side) continue;
-      const Bytes& png = pngs[i];
+    for (const IcnsPng& entry : pngs) {
+      if (entry.side != type.side) continue;
       out.text(type.name);
-      out.u32be(std::uint32_t(kHeaderSize + png.size()));
-      out.bytes(png.data(), png.size());
+      out.u32be(std::uint32_t(kHeaderSize + entry.png->size()));
+      out.bytes(entry.png->data(), entry.png->size());
       break;
     }
   }

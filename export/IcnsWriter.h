@@ -13,4 +13,14 @@ namespace tolvane {
 // deflated as runs (PngDeflate::kRuns): large, and mostly runs.
 Bytes EncodeIcns(std::span<const Bitmap32> images);
 
+// One image of an .icns file, already encoded as PNG.
+struct IcnsPng {
+  int side;
+  const Bytes* png;
+};
+
+// The same from images encoded already, so that a set whose other files hold
+// the same PNGs encodes each once; `pngs` as EncodeIcns takes the images.
+Bytes EncodeIcnsPngs(std::span<const IcnsPng> pngs);
+
 }  // namespace tolvane

@@ -33,13 +33,13 @@ std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, cha
   PreviewOptions look = plan.look;
   look.character = character;
   const std::string stem = FileStem(character);
-  if (plan.format == FileFormat::kSvg) return {{stem + FileExtension(FileFormat::kSvg), EncodeSvgIcon(fonts, look)}};
+  if (plan.format == FileFormat::kSvg) return {{WholeFileName(character, FileFormat::kSvg), EncodeSvgIcon(fonts, look)}};
   std::vector<AlphaPlane> alpha;
   const std::vector<Bitmap24> images = ComposeIcons(fonts, look, plan.sizes, &alpha);
   if (plan.multiIco) {
     std::vector<Bitmap32> keyed;
     for (std::size_t i = 0; i < images.size(); ++i) keyed.push_back(WithAlphaOrKey(images[i], alpha[i], kTransColor));
-    return {{stem + FileExtension(FileFormat::kIcon), EncodeMultiIco(keyed)}};
+    return {{WholeFileName(character, FileFormat::kIcon), EncodeMultiIco(keyed)}};
   }
   std::vector<KitFile> files;
   for (std::size_t i = 0; i < images.size(); ++i)

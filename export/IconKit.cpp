@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "export/FileNames.h"
 #include "export/IcnsWriter.h"
@@ -113,18 +114,23 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
       if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
   std::vector<Bitmap32> drawn;
   for (int side : sides) drawn.push_back(DrawIcon(fonts, look, render, side));
-  auto pick = [&](std::span<const int> wanted) {
-    std::vector<Bitmap32> images;
-    for (int side : wanted) images.push_back(drawn[std::size_t(std::find(sides.begin(), sides.end(), side) - sides.begin())]);
-    return images;
+  // The .icns file and the hicolor folders hold the same PNGs: each is
+  // encoded once, when first wanted.
+  std::vector<std::optional<Bytes>> pngs(sides.size());
+  auto png = [&](int side) -> const Bytes& {
+    const std::size_t index = std::size_t(std::find(sides.begin(), sides.end(), side) - sides.begin());
+    if (!pngs[index]) pngs[index] = EncodePng(drawn[index], PngDeflate::kRuns);
+    return *pngs[index];
   };
 
   std::vector<KitFile> files;
-  files.push_back({folder + stem + ".ico", EncodeMultiIco(pick(kDesktopIcoSides), PngDeflate::kRuns)});
-  files.push_back({folder + stem + ".icns", EncodeIcns(pick(kIcnsSides))});
-  const std::vector<Bitmap32> hicolor = pick(kHicolorSides);
-  for (std::size_t i = 0; i < hicolor.size(); ++i)
-    files.push_back({folder + "hicolor/" + Side(kHicolorSides[i]) + "/apps/" + stem + ".png", EncodePng(hicolor[i], PngDeflate::kRuns)});
+  // The .ico file's sides come first among those drawn, in its order.
+  files.push_back({folder + stem + ".ico", EncodeMultiIco(std::span(drawn).first(kDesktopIcoSides.size()), PngDeflate::kRuns)});
+  std::vector<IcnsPng> icns;
+  for (int side : kIcnsSides) icns.push_back({side, &png(side)});
+  files.push_back({folder + stem + ".icns", EncodeIcnsPngs(icns)});
+  for (int side : kHicolorSides)
+    files.push_back({folder + "hicolor/" + Side(side) + "/apps/" + stem + ".png", png(side)});
   files.push_back({folder + "hicolor/scalable/apps/" + stem + ".svg", EncodeSvgIcon(fonts, look)});
   return files;
 }

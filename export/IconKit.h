@@ -14,6 +14,7 @@ struct IconPlan;
 
 // The sets of files a site or a desktop application wants for its icon.
 enum class IconKit { kWeb, kDesktop };
+inline constexpr IconKit kIconKits[] = {IconKit::kWeb, IconKit::kDesktop};
 
 // "web" or "desktop", as the command line spells them; none for other names.
 std::optional<IconKit> IconKitNamed(std::string_view name);

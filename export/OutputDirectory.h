@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <sys/types.h>
@@ -81,12 +80,9 @@ class OutputDirectory {
   int CreateUnnamed();
   int CreateNamed(const std::string& name, std::string& temporary) const;
   int NameUnnamed(StagedFile& file) const;
-  std::variant<mode_t, int> ModeFor(const std::string& name) const;
   int Place(const Placed& placed, std::string& failed);
   void PlaceHeld();
   void Drop(std::size_t from);
-  void RemoveStaleTemporaries() const;
-  void RemoveIfAbandoned(const char* entry) const;
 
   std::string path_;
   int fd_ = -1;

@@ -29,6 +29,7 @@ enum class FailureKind {
   kFontFaceIndex,    // the chosen file `path` has no face of that number; `other` says how many it has
   kNoFontFamily,     // no installed font family is called `path`
   kNoGlyph,          // no font draws the character `path` (its code, U+XXXX)
+  kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

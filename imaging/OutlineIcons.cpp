@@ -12,6 +12,7 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/OutlineColumns.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/TwoLevelCoverage.h"
 
@@ -171,11 +172,21 @@ FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool cente
   }
 }
 
+// Renders the placed outline into the icon's coverage; false when it put no
+// ink there. A large icon whose rows hold more edge cells than FreeType's
+// pool (an almost level bar 1024 pixels wide) is drawn in columns instead.
+bool RenderIcon(FT_GlyphSlot slot, FT_Outline& outline, int size, Coverage& coverage) {
+  const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
+  if (error == 0) return TakeBitmap(slot, size, coverage);
+  if (error != FT_Err_Raster_Overflow || DrawOutlineInColumns(slot->library, outline, size, size / 2, coverage) != 0)
+    throw Failure(FailureKind::kGlyphDraw);
+  return std::any_of(coverage.begin(), coverage.end(), [](std::uint8_t value) { return value != 0; });
+}
+
 Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
-  if (FT_Render_Glyph(glyph.face->glyph, FT_RENDER_MODE_NORMAL) != 0) throw Failure(FailureKind::kGlyphDraw);
   Coverage coverage(std::size_t(size) * size, 0);
-  if (!TakeBitmap(glyph.face->glyph, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+  if (!RenderIcon(glyph.face->glyph, outline, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
   if (mode == RenderMode::kCrisp) coverage = ToTwoLevels(coverage, size, BoxInIcon(outline, size));
   return coverage;
 }

@@ -10,6 +10,8 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/OutputFolderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ShapeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/TwoLevelCoverageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/OutlineColumnsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/FileNamesTest.cpp
 )
 target_link_libraries(core_tests PRIVATE tolvane_export tolvane_reference GTest::gtest_main)
 gtest_discover_tests(core_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
@@ -43,8 +45,8 @@ target_link_libraries(svg_palette_tests PRIVATE tolvane_export tolvane_reference
 gtest_discover_tests(svg_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)
 
-# Every assigned character's web set, and every tenth desktop set, read back
-# by Qt's readers: a couple of minutes.
+# Every assigned character's web set and desktop set (every tenth in bold too), read back
+# by Qt's readers: several minutes.
 add_executable(kit_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/KitPaletteTest.cpp ${CMAKE_CURRENT_LIST_DIR}/support/QtGuiTestMain.cpp)
 target_link_libraries(kit_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(kit_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60

@@ -11,10 +11,12 @@
 
 #include "ui/WindowMessages.h"
 
+#include "ui/WindowMessages.h"
+
 namespace tolvane {
 namespace {
 
-void Report(const QString& message) { std::fprintf(stderr, "tolvane: %s\n", qUtf8Printable(message)); }
+void Report(const QString& message) { std::fputs(TerminalLine(message.toStdString()).c_str(), stderr); }
 
 // The first of .bak, .bak.2, .bak.3 ... that is free.
 QString FreeBackupName(const QString& path) {

@@ -74,7 +74,7 @@ FormExtras::FormExtras(TForm1& form)
   try {
     fontSource_ = font_ ? std::make_unique<FontSource>(*font_) : std::make_unique<FontSource>();
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "tolvane: %s\n", KeptFontUnusableText(FailureText(failure)).toUtf8().constData());
+    std::fputs(TerminalLine(KeptFontUnusableText(FailureText(failure)).toStdString()).c_str(), stderr);
     font_.reset();
     fontSource_ = std::make_unique<FontSource>();
   }

@@ -30,7 +30,7 @@ void ReportUnknownKeptText(ConfigFile& config, const char* key, const std::strin
                            const char* choices, std::string_view fallback) {
   const QString line = UnknownKeptValueText(QFile::encodeName(config.Settings().fileName()).toStdString(), key, text,
                                             what, choices, std::string(fallback));
-  std::fprintf(stderr, "tolvane: %s\n", line.toUtf8().constData());
+  std::fputs(TerminalLine(line.toStdString()).c_str(), stderr);
 }
 
 }  // namespace tolvane

@@ -52,7 +52,7 @@ int ScreenDotsPerInch() {
 void ShowErrorBox(QWidget& window, const QString& message) {
   // Also on standard error: where no font can draw the box's text, or no one
   // sees the window, the reason still gets out.
-  std::fprintf(stderr, "tolvane: %s\n", message.toLocal8Bit().constData());
+  std::fputs(tolvane::TerminalLine(message.toLocal8Bit().toStdString()).c_str(), stderr);
   QMessageBox box(QMessageBox::Critical, window.windowTitle(), message, QMessageBox::Ok, &window);
   box.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/WindowMessages.h"
 
+#include "export/PrintableText.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kNotAFont: return "{path} は読み込めるフォントではありません。";
     case FailureKind::kFontFaceIndex: return "フォントファイル {path} にその番号のフェイスはありません（フェイスは {other} 個です）。";
     case FailureKind::kNoFontFamily: return "{path} という名前のフォントはインストールされていません。";
+    case FailureKind::kFolderLink:
+      return "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。";
     case FailureKind::kNoGlyph: return "{path} を描けるフォントがインストールされていません。";
     case FailureKind::kWriteFile: return "ファイル {path} を作成できません。{reason}";
   }
@@ -61,19 +65,6 @@ QString Fill(const QString& text, std::initializer_list<std::pair<QString, QStri
   return result;
 }
 
-// Control characters as \xHH, so that a value read from a file cannot
-// drive the terminal it is reported on.
-QString Escaped(const std::string& text) {
-  QString escaped;
-  for (const QChar c : QString::fromUtf8(text)) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
-      escaped += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-    else
-      escaped += c;
-  }
-  return escaped;
-}
-
 }  // namespace
 
 QString FailureText(const Failure& failure) {
@@ -98,6 +89,8 @@ QString ShapeChoiceText(BackgroundShape shape) {
   }
   return QStringLiteral("背景の形: 正方形");
 }
+
+std::string TerminalLine(const std::string& message) { return "tolvane: " + Printable(message) + "\n"; }
 
 QString RenderChoiceText(RenderMode mode) {
   switch (mode) {
@@ -134,7 +127,7 @@ QString UnknownKeptValueText(const std::string& file, const char* key, const std
   return Fill(QStringLiteral("{path}: {key}={value} names no {what} ({choices}); using {fallback}"),
               {{"{path}", PathText(file)},
                {"{key}", QString::fromUtf8(key)},
-               {"{value}", Escaped(value)},
+               {"{value}", QString::fromStdString(Printable(value))},
                {"{what}", QString::fromUtf8(what)},
                {"{choices}", QString::fromUtf8(choices)},
                {"{fallback}", QString::fromStdString(fallback)}});

@@ -75,6 +75,11 @@ enum class SearchCaption {
 QString SearchText(SearchCaption caption);
 QString MatchCountText(int count);  // "3 件"
 
+// A line for standard error, "tolvane: " and `message` with its control
+// characters escaped: a value read from the settings file or a path cannot
+// drive the terminal.
+std::string TerminalLine(const std::string& message);
+
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);
 QString FolderOpenerMissingText(const std::string& path);

@@ -1,6 +1,7 @@
 // The icon sets of every assigned palette character, built in process and
 // read back by Qt's PNG, ICO and JSON readers: the web set of all 3689, the
-// desktop set (larger, a 1024 px image among them) of every tenth. Each PNG
+// desktop set (larger, a 1024 px image among them) of all of them in the
+// regular weight and of every tenth in bold. Each PNG
 // and icon decodes at the side its name or the manifest states; the touch
 // and maskable icons are opaque; the maskable icons' ink lies inside the
 // circle of radius 0.4 side. The files themselves go through Pillow, icotool
@@ -22,6 +23,7 @@
 
 #include "export/IconKit.h"
 #include "export/IconRequest.h"
+#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "palette/SymbolRanges.h"
 #include "tests/support/PaletteReport.h"
@@ -155,7 +157,13 @@ std::vector<std::string> CheckKits(IconKit kit, const std::vector<char16_t>& cha
     FontLibrary fonts(source);
     std::vector<std::string> faults;
     for (std::size_t i = first; i < characters.size(); i += 2) {
-      const std::vector<KitFile> files = MakeIconKit(fonts, plan, characters[i]);
+      std::vector<KitFile> files;
+      try {
+        files = MakeIconKit(fonts, plan, characters[i]);
+      } catch (const Failure& failure) {
+        faults.push_back(Hex(characters[i]) + " not made: " + failure.what());
+        continue;
+      }
       for (const std::string& what : kit == IconKit::kWeb ? WebFaults(files) : DesktopFaults(files))
         faults.push_back(Hex(characters[i]) + " " + what);
     }
@@ -174,6 +182,16 @@ TEST(KitPalette, EveryWebSetReadsBackWhole) {
   look.glyphColor = 0x3366CC;
   look.transparent = true;
   const std::vector<std::string> faults = CheckKits(IconKit::kWeb, characters, look);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults: " << testing::FirstOf(faults);
+}
+
+// Every side of the set, the 1024-pixel one too, drawn for every character
+// in the regular weight: a character whose largest icon FreeType cannot draw
+// in one piece stopped a whole-palette desktop run.
+TEST(KitPalette, EveryDesktopSetReadsBackWhole) {
+  const std::vector<char16_t> characters = AssignedCharacters();
+  ASSERT_EQ(characters.size(), 3689u);
+  const std::vector<std::string> faults = CheckKits(IconKit::kDesktop, characters, PreviewOptions{});
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults: " << testing::FirstOf(faults);
 }
 

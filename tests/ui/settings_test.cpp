@@ -14,6 +14,7 @@
 
 #include "ui/ConfigFile.h"
 #include "ui/KeptSymbols.h"
+#include "ui/KeptChoices.h"
 
 namespace {
 
@@ -156,6 +157,24 @@ class SettingsTest : public QObject {
     QFile::remove(folder_.path() + "/tolvane");
     QCOMPARE(output.count('\n'), 1);
     QVERIFY2(output.contains("書き込めません"), qPrintable(output));
+  }
+
+  // A value the program does not know is reported with its control
+  // characters escaped, so that the settings file cannot drive the terminal;
+  // the file keeps it as it is.
+  void unknownValuesAreReportedEscaped() {
+    const QByteArray content = "[General]\nrender=\x1b]0:owned\x07soft\nshape=\x1b[2Jegg\xc2\x9b\n";
+    Write(path(), content);
+    const QString output = StandardErrorOf([&] {
+      tolvane::ConfigFile config(path());
+      QCOMPARE(tolvane::KeptSetting(config, tolvane::kKeptRenderMode).Value(), tolvane::RenderMode::kSample);
+      QCOMPARE(tolvane::KeptSetting(config, tolvane::kKeptShape).Value(), tolvane::BackgroundShape::kSquare);
+    });
+    QCOMPARE(output.count('\n'), 2);
+    for (const QChar c : output) QVERIFY2(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7F && (c.unicode() < 0x80 || c.unicode() > 0x9F)), qPrintable(output));
+    QVERIFY2(output.contains("render=\\x1B]0:owned\\x07soft names no render mode"), qPrintable(output));
+    QVERIFY2(output.contains("shape=\\x1B[2Jegg\\xC2\\x9B names no shape"), qPrintable(output));
+    QCOMPARE(Read(path()), content);
   }
 };
 

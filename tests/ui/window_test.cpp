@@ -17,6 +17,9 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -33,6 +36,7 @@
 
 #include "tests/support/TestFonts.h"
 #include "app/Startup.h"
+#include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
 #include "ui/CaptionFontWarmer.h"
 #include "ui/ImageConversion.h"
@@ -1023,6 +1027,44 @@ class WindowTest : public QObject {
     choose(Find<TRadioGroup>(form(), "RG_FileType"), 1);  // .bmp
     QVERIFY(!preview("im48").hasAlphaChannel());
     QCOMPARE(preview("im48"), tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {}).images[0]));
+  }
+
+  // A font file dropped on the window draws first, is kept for the next
+  // run, and the previews' menu goes back to the standard fonts.
+  void aDroppedFontDrawsFirstIsKeptAndCanBeDropped() {
+    palette()->ChooseItem(palette()->ItemWithCaption(QString(QChar(0x2192))));  // →, DejaVu's own arrow
+    tolvane::PreviewOptions arrow;
+    arrow.character = 0x2192;
+    const QImage standard = tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), arrow).images[0]);
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    tolvane::FontSource chosenSource(tolvane::FontChoice{file, true, std::nullopt});
+    tolvane::FontLibrary chosenFonts(chosenSource);
+    const QImage chosen = tolvane::ToQImage(tolvane::ComposePreview(chosenFonts, arrow).images[0]);
+    QVERIFY(chosen != standard);
+    QCOMPARE(preview("im48"), standard);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &drop);
+    QCOMPARE(preview("im48"), chosen);
+    QVERIFY2(readConfig().contains("font=file:/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), qPrintable(readConfig()));
+
+    {
+      TForm1 next;
+      auto* nextPalette = Find<TCategoryButtons>(next, "CategoryButtons1");
+      nextPalette->ChooseItem(nextPalette->ItemWithCaption(QString(QChar(0x2192))));
+      QCOMPARE(Find<TImage>(next, "im48")->Picture(), chosen);
+    }
+    QMenu* menu = openContextMenu("im48");
+    QVERIFY(menu);
+    QVERIFY(menu->findChild<QAction*>("font-standard")->isEnabled());
+    triggerMenuAction(menu, "標準のフォントに戻す");
+    QCOMPARE(preview("im48"), standard);
+    QVERIFY(!readConfig().contains("font="));
   }
 
   // The create button's context menu writes a web set, a desktop set or an

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <vector>
 #include <cctype>
 #include <cerrno>
@@ -301,8 +302,7 @@ class Parser {
   // Each character once, where it was first named: a list that names the
   // palette a thousand times holds it once.
   void Add(char32_t c, CliOptions& options) {
-    if (seen_[c]) return;
-    seen_[c] = true;
+    if (!seen_.insert(c).second) return;
     options.characters.push_back(c);
   }
 
@@ -328,7 +328,7 @@ class Parser {
 
  private:
   MessageLanguage language_;
-  std::vector<bool> seen_ = std::vector<bool>(kLastCodePoint + 1);
+  std::unordered_set<char32_t> seen_;
 };
 
 }  // namespace

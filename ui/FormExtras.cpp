@@ -222,31 +222,37 @@ QMenu* FormExtras::CreateMenu() {
   return menu;
 }
 
-// The render mode as three choices after a separator, the current one ticked:
-// the sampled one while none was ever chosen, as the previews show.
-void FormExtras::AddRenderChoices(QMenu* menu) {
+namespace {
+
+// A kept choice's values as checkable entries after a separator, the
+// current one ticked, each named `prefix` and its kept name.
+template <typename T, typename Text, typename Choose>
+void AddChoiceGroup(QMenu* menu, std::initializer_list<T> values, const KeptSetting<T>& kept, const char* prefix,
+                    std::string_view (*name)(T), Text text, Choose choose) {
   menu->addSeparator();
   auto* group = new QActionGroup(menu);
-  for (RenderMode mode : {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth}) {
-    QAction* action = menu->addAction(RenderChoiceText(mode), [this, mode] { ChooseRenderMode(mode); });
-    action->setObjectName(ActionName("render-", RenderModeName(mode)));
+  for (T value : values) {
+    QAction* action = menu->addAction(text(value), [choose, value] { choose(value); });
+    action->setObjectName(ActionName(prefix, name(value)));
     action->setCheckable(true);
-    action->setChecked(mode == render_->Value());
+    action->setChecked(value == kept.Value());
     group->addAction(action);
   }
 }
 
-// The background's shape as three choices after a separator, the current one ticked.
+}  // namespace
+
+// The render mode: the sampled one ticked while none was ever chosen, as the
+// previews show.
+void FormExtras::AddRenderChoices(QMenu* menu) {
+  AddChoiceGroup(menu, {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth}, *render_, "render-",
+                 &RenderModeName, &RenderChoiceText, [this](RenderMode mode) { ChooseRenderMode(mode); });
+}
+
 void FormExtras::AddShapeChoices(QMenu* menu) {
-  menu->addSeparator();
-  auto* group = new QActionGroup(menu);
-  for (BackgroundShape shape : {BackgroundShape::kSquare, BackgroundShape::kRounded, BackgroundShape::kCircle}) {
-    QAction* action = menu->addAction(ShapeChoiceText(shape), [this, shape] { ChooseShape(shape); });
-    action->setObjectName(ActionName("shape-", BackgroundShapeName(shape)));
-    action->setCheckable(true);
-    action->setChecked(shape == shape_->Value());
-    group->addAction(action);
-  }
+  AddChoiceGroup(menu, {BackgroundShape::kSquare, BackgroundShape::kRounded, BackgroundShape::kCircle}, *shape_,
+                 "shape-", &BackgroundShapeName, &ShapeChoiceText,
+                 [this](BackgroundShape shape) { ChooseShape(shape); });
 }
 
 // A font of the user's choice drawn first, or back to the standard ones.

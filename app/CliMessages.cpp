@@ -99,6 +99,9 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kBadFace:
       return {"{option} wants a face number from 0 to 65535, not: {value}",
               "{option} には 0 から 65535 までのフェイス番号を指定してください: {value}"};
+    case UsageProblem::kGlyphWithoutFont:
+      return {"{option} names a glyph of a font: give the font with --font",
+              "{option} はフォントのグリフ名です。--font でフォントを指定してください"};
     case UsageProblem::kEmptyFont:
       return {"{option} wants a font file or an installed font family",
               "{option} にはフォントファイルかインストールされているフォント名を指定してください"};
@@ -176,6 +179,12 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kFolderLink:
       return {"{path} is a symbolic link where a folder of the set belongs; nothing is written through it",
               "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。"};
+    case FailureKind::kUnknownGlyph:
+      return {"the font {other} has no glyph named {path}",
+              "フォント {other} に {path} という名前のグリフはありません。"};
+    case FailureKind::kUnmappedGlyph:
+      return {"the font {other} maps no character to its glyph {path}",
+              "フォント {other} のグリフ {path} にはどの文字も割り当てられていません。"};
     case FailureKind::kNoGlyph:
       return {"no installed font draws {path}",
               "{path} を描けるフォントがインストールされていません。"};

@@ -43,6 +43,7 @@ enum class UsageProblem {
   kFaceWithoutFile,
   kBadFace,
   kEmptyFont,
+  kGlyphWithoutFont,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

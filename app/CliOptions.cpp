@@ -68,6 +68,9 @@ const char* const kCliUsage =
     "                        standard fonts\n"
     "      --face=N          the face of a collection file to draw with\n"
     "                        (default 0)\n"
+    "      --glyph=NAME      also the character the --font font maps to its\n"
+    "                        glyph NAME (an icon font's icon name), named\n"
+    "                        after that character\n"
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
@@ -109,7 +112,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
   return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
 }
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -132,6 +135,7 @@ constexpr option kOptions[] = {
     {"shape", required_argument, nullptr, kShape},
     {"font", required_argument, nullptr, kFont},
     {"face", required_argument, nullptr, kFace},
+    {"glyph", required_argument, nullptr, kGlyph},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -345,6 +349,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   IconRequest& request = options.request;
   std::string limitSpelling;
   std::optional<int> face;
+  std::string glyphSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -383,6 +388,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         parser.shapeSpelling = spelling;
         break;
       case kFont: request.font = parser.Font(spelling, value); break;
+      case kGlyph:
+        if (value.empty()) parser.Fail(UsageProblem::kMissingValue, spelling);
+        options.glyphNames.push_back(value);
+        glyphSpelling = spelling;
+        break;
       case kFace:
         face = parser.Face(spelling, value);
         parser.faceSpelling = spelling;
@@ -417,7 +427,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   }
   // getopt has moved the operands behind the options in `argv`.
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
-  if (options.characters.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (options.characters.empty() && options.glyphNames.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
+  if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
   if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
   if (request.font) request.font->face = face;
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);

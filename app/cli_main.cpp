@@ -1,5 +1,6 @@
 // tolvane-cli: writes the same icon images per character as the window's
 // create button, without a display.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -118,9 +119,9 @@ class StatusOutput {
 class ProgressBar {
  public:
   ProgressBar(const CliOptions& options)
-      : shown_((options.anyRange || options.characters.size() > 1) && isatty(STDERR_FILENO) &&
+      : shown_((options.anyRange || options.characters.size() + options.glyphNames.size() > 1) && isatty(STDERR_FILENO) &&
                (options.quiet || !isatty(STDOUT_FILENO))),
-        total_(options.characters.size()) {}
+        total_(options.characters.size() + options.glyphNames.size()) {}
 
   void Show(std::size_t done) {
     if (!shown_) return;
@@ -140,6 +141,18 @@ class ProgressBar {
   std::size_t total_;
   bool open_ = false;
 };
+
+// The characters named, then those the chosen font maps its named glyphs to,
+// each once.
+std::vector<char32_t> WithGlyphs(const CliOptions& options, const FontSource& fonts) {
+  std::vector<char32_t> characters = options.characters;
+  for (const std::string& name : options.glyphNames) {
+    const char32_t character = fonts.CharacterOfGlyph(name);
+    if (std::find(characters.begin(), characters.end(), character) == characters.end())
+      characters.push_back(character);
+  }
+  return characters;
+}
 
 std::string PreparedFolder(const CliOptions& options) {
   const FolderEnvironment environment = FolderEnvironment::FromProcess();
@@ -193,11 +206,12 @@ int Run(const CliOptions& options, MessageLanguage language) {
     // A chosen font that cannot be used is reported before anything is written.
     const std::unique_ptr<FontSource> fonts =
         options.plan.font ? std::make_unique<FontSource>(*options.plan.font) : std::make_unique<FontSource>();
+    const std::vector<char32_t> characters = WithGlyphs(options, *fonts);
     const std::string folder = PreparedFolder(options);
     if (options.plan.kit)
-      WriteKitBatch(*fonts, options.plan, options.characters, folder, hooks);
+      WriteKitBatch(*fonts, options.plan, characters, folder, hooks);
     else
-      WriteIconBatch(*fonts, options.plan, options.characters, folder, hooks);
+      WriteIconBatch(*fonts, options.plan, characters, folder, hooks);
   } catch (const Failure& failure) {
     status.Flush();
     progress.End();

@@ -29,6 +29,8 @@ enum class FailureKind {
   kFontFaceIndex,    // the chosen file `path` has no face of that number; `other` says how many it has
   kNoFontFamily,     // no installed font family is called `path`
   kNoGlyph,          // no font draws the character `path` (its code, U+XXXX)
+  kUnknownGlyph,     // the chosen font `other` has no glyph named `path`
+  kUnmappedGlyph,    // the chosen font `other` maps no character to its glyph named `path`
   kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
 };
 

@@ -205,6 +205,29 @@ MappedFont FontSource::Map(const std::string& file) const {
   return mapped_.emplace(file, MapFile(file)).first->second;
 }
 
+char32_t FontSource::CharacterOfGlyph(const std::string& name) const {
+  const std::string font = chosen_ ? chosen_->file : std::string();
+  const MappedFont mapped = chosen_ ? Map(chosen_->file) : MappedFont{};
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (!mapped.base || FT_Init_FreeType(&library) != 0) throw Failure(FailureKind::kUnknownGlyph, name, 0, font);
+  if (FT_New_Memory_Face(library, mapped.base, mapped.size, chosen_->index, &face) != 0) {
+    FT_Done_FreeType(library);
+    throw Failure(FailureKind::kUnknownGlyph, name, 0, font);
+  }
+  const FT_UInt glyph = FT_HAS_GLYPH_NAMES(face) ? FT_Get_Name_Index(face, name.c_str()) : 0;
+  FT_ULong found = 0;
+  FT_UInt index = 0;
+  for (FT_ULong code = FT_Get_First_Char(face, &index); glyph != 0 && index != 0 && found == 0;
+       code = FT_Get_Next_Char(face, code, &index))
+    if (index == glyph) found = code;
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  if (glyph == 0) throw Failure(FailureKind::kUnknownGlyph, name, 0, font);
+  if (found == 0) throw Failure(FailureKind::kUnmappedGlyph, name, 0, font);
+  return char32_t(found);
+}
+
 bool RegisterFaceAlias(FcConfig* config) { return config && Load(config, kAliasConfig); }
 
 }  // namespace tolvane

@@ -58,6 +58,11 @@ class FontSource {
   // The face chosen to draw first, if any.
   const std::optional<ChosenFace>& Chosen() const { return chosen_; }
 
+  // The character the chosen face maps to its glyph named `name` (its
+  // PostScript glyph name, as icon fonts name their icons). Throws Failure
+  // when there is no chosen face, no such glyph, or no character for it.
+  char32_t CharacterOfGlyph(const std::string& name) const;
+
   // `file` mapped once for the source's life; safe from any thread. Throws
   // Failure(kFontOpen) when the system could not give it to us now (no
   // descriptor, no address space), which must not read as "no such font".

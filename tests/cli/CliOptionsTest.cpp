@@ -103,6 +103,7 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"1FFFE"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): 1FFFE"},
       {{"0020"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): 0020"},
       {{"110000"}, "not a code point: 110000"},
+      {{"--glyph=home"}, "--glyph names a glyph of a font: give the font with --font"},
       {{"1F600-1F64F"}, "not a palette character: 1F600"},
       {{"2500-2400"}, "the range runs backwards: 2500-2400"},
       {{"2000-2200"}, "not a palette character: 2000"},

@@ -55,6 +55,12 @@ class Fonts(unittest.TestCase):
         other = self.draw("other", "--font", NOTO_CJK, "--face=3", "3223")
         self.assertTrue(first["3223_256.png"] != other["3223_256.png"], "face 3 drew as face 0")
 
+    def test_a_glyph_by_name_draws_and_is_named_as_its_character(self):
+        by_name = self.draw("name", "--font", DEJAVU, "--glyph=arrowright", "--glyph", "uni2603")
+        by_code = self.draw("code", "--font", DEJAVU, "2192", "2603")
+        self.assertEqual(by_name, by_code)
+        self.assertEqual(sorted(by_name), ["2192_256.png", "2603_256.png"])
+
     def test_fonts_that_cannot_be_used(self):
         scratch = self.scratch.name
         fifo = os.path.join(scratch, "pipe.ttf")
@@ -81,6 +87,8 @@ class Fonts(unittest.TestCase):
             (["--face=1"], 2, b"--face numbers a face of a font file"),
             (["--font", "DejaVu Sans", "--face=1"], 2, b"--face numbers a face of a font file"),
             (["--font", DEJAVU, "--face=x"], 2, b"--face wants a face number"),
+            (["--font", DEJAVU, "--glyph=nosuchglyph"], 1, b"has no glyph named nosuchglyph"),
+            (["--glyph=arrowright"], 2, b"--glyph names a glyph of a font"),
         ]
         for args, code, message in cases:
             with self.subTest(args=args):

@@ -20,6 +20,8 @@ import time
 import tty
 import unittest
 
+import waiting
+
 PROGRAM = os.environ["TOLVANE_PROGRAM"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "TolvaneVodadav"
@@ -52,13 +54,7 @@ CREATE_MENU = ["Web 用アイコン一式を作成", "デスクトップ用ア�
 
 def wait(condition, seconds=PATIENCE):
     """The condition's first true value, or its last false one at the deadline."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
+    return waiting.wait(condition, seconds)
 
 
 class OrcaLog:

@@ -18,6 +18,8 @@ import unittest
 
 from PIL import Image, ImageChops, ImageGrab
 
+import waiting
+
 PROGRAM = os.environ["TOLVANE_PROGRAM"]
 SCREENSHOT = os.environ["TOLVANE_SCREENSHOT"]
 # The README's picture of the window: `make screenshot` copies this run's shot there.
@@ -36,13 +38,7 @@ PATIENCE = 30.0
 
 
 def wait_for(condition, seconds=PATIENCE):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
+    return waiting.wait(condition, seconds)
 
 
 def overlaps(a, b):

@@ -185,6 +185,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kUnmappedGlyph:
       return {"the font {other} maps no character to its glyph {path}",
               "フォント {other} のグリフ {path} にはどの文字も割り当てられていません。"};
+    case FailureKind::kShaperMissing:
+      return {"the text shaping library {path} cannot be loaded (install libharfbuzz0b)",
+              "文字の組版ライブラリ {path} を読み込めません（libharfbuzz0b をインストールしてください）。"};
     case FailureKind::kNoGlyph:
       return {"no installed font draws {path}",
               "{path} を描けるフォントがインストールされていません。"};

@@ -69,8 +69,8 @@ const char* const kCliUsage =
     "      --face=N          the face of a collection file to draw with\n"
     "                        (default 0)\n"
     "      --glyph=NAME      also the character the --font font maps to its\n"
-    "                        glyph NAME (an icon font's icon name), named\n"
-    "                        after that character\n"
+    "                        glyph NAME (an icon font's icon name, by glyph name\n"
+    "                        or ligature), named after that character\n"
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
@@ -78,7 +78,8 @@ const char* const kCliUsage =
     "                        keyword in English or Japanese, the character, or its\n"
     "                        code as 2603, U+2603, 0x2603, &#x2603; or &#9731;),\n"
     "                        best first, one a line: code, character, English\n"
-    "                        name, Japanese name, separated by tabs; writes nothing\n"
+    "                        name, Japanese name, separated by tabs; writes nothing.\n"
+    "                        With --font, the font's glyphs named QUERY come first\n"
     "      --limit=N         list at most N symbols (default 20)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
@@ -421,6 +422,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   }
   if (options.help || options.version) return options;
   if (!limitSpelling.empty() && !options.findQuery) parser.Fail(UsageProblem::kLimitWithoutFind, limitSpelling);
+  if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
+  if (request.font) request.font->face = face;
   if (options.findQuery) {
     if (optind < int(storage.size())) parser.Fail(UsageProblem::kFindWithCodePoints, {}, argv[std::size_t(optind)]);
     return options;
@@ -429,8 +432,6 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
   if (options.characters.empty() && options.glyphNames.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
-  if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
-  if (request.font) request.font->face = face;
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
   if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
   options.plan = std::move(std::get<IconPlan>(plan));

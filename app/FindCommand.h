@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane {
+
+class FontSource;
 
 enum class FindOutcome { kMatched, kNothingMatched, kWriteFailed };
 
@@ -15,8 +18,17 @@ enum class FindOutcome { kMatched, kNothingMatched, kWriteFailed };
 // this, so that the command's other runs never map the Unicode libraries
 // the search is built on. None, with `problem` saying why, when the module
 // cannot be loaded.
+// Symbols already in `listed` are left out.
 std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, std::FILE* out,
-                                       std::string& problem);
+                                       std::string& problem, const std::vector<char32_t>& listed = {});
+
+// The chosen font's glyphs named by `query` (the exact name or ligature
+// first), at most `limit`, in the same lines with the glyph's name for the
+// English name; a glyph no character maps to cannot be drawn and is left
+// out. Appends each listed character to `listed`. Throws Failure when the
+// font's glyphs cannot be read.
+FindOutcome ListGlyphMatches(const FontSource& fonts, const std::string& query, std::size_t limit, std::FILE* out,
+                             std::vector<char32_t>& listed);
 
 // The module's entry, looked up by this name; returns a FindOutcome.
 extern "C" using ListMatchesEntry = int(const char* query, std::size_t limit, std::FILE* out);

@@ -175,20 +175,40 @@ bool HasSpareDescriptors(int count) {
 }
 
 // --find: exit 0 when something matched, 1 when nothing did or the list
-// could not be written.
+// could not be written. With a chosen font, its glyphs named by the query
+// come first.
 int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
+  if (!outputOpen) {
+    Complain(ProblemMessage(CliProblem::kStatusUnwritable, EBADF, language));
+    return kExitWriteFailed;
+  }
+  std::vector<char32_t> listed;
+  FindOutcome glyphs = FindOutcome::kNothingMatched;
+  if (options.request.font) {
+    try {
+      const FontSource fonts(*options.request.font);
+      glyphs = ListGlyphMatches(fonts, *options.findQuery, options.findLimit, stdout, listed);
+    } catch (const Failure& failure) {
+      Complain(FailureMessage(failure, language));
+      return kExitWriteFailed;
+    }
+  }
   std::string problem;
+  const std::size_t left = options.findLimit - std::min(options.findLimit, listed.size());
   const std::optional<FindOutcome> outcome =
-      outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout, problem) : FindOutcome::kWriteFailed;
+      glyphs == FindOutcome::kWriteFailed ? FindOutcome::kWriteFailed
+      : left == 0                         ? FindOutcome::kNothingMatched
+                                          : ListMatches(*options.findQuery, left, stdout, problem, listed);
   if (!outcome) {
     Complain(SearchMissingMessage(problem, language));
     return kExitWriteFailed;
   }
-  if (*outcome == FindOutcome::kWriteFailed) {
-    Complain(ProblemMessage(CliProblem::kStatusUnwritable, outputOpen ? errno : EBADF, language));
+  if (*outcome == FindOutcome::kWriteFailed || std::fflush(stdout) != 0) {
+    Complain(ProblemMessage(CliProblem::kStatusUnwritable, errno, language));
     return kExitWriteFailed;
   }
-  return *outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
+  const bool matched = *outcome == FindOutcome::kMatched || glyphs == FindOutcome::kMatched;
+  return matched ? kExitDone : kExitWriteFailed;
 }
 
 int Run(const CliOptions& options, MessageLanguage language) {

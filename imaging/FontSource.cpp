@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "imaging/Failure.h"
+#include "imaging/GlyphNames.h"
 
 namespace tolvane {
 namespace {
@@ -205,7 +206,11 @@ MappedFont FontSource::Map(const std::string& file) const {
   return mapped_.emplace(file, MapFile(file)).first->second;
 }
 
-char32_t FontSource::CharacterOfGlyph(const std::string& name) const {
+// Hands `use` the chosen face opened on a library of its own (the drawing
+// threads' faces are theirs alone). Throws Failure(kUnknownGlyph) for `name`
+// when there is no chosen face or it cannot be opened.
+void FontSource::WithChosenFace(const std::string& name,
+                                const std::function<void(FT_Face, const MappedFont&, int)>& use) const {
   const std::string font = chosen_ ? chosen_->file : std::string();
   const MappedFont mapped = chosen_ ? Map(chosen_->file) : MappedFont{};
   FT_Library library = nullptr;
@@ -215,17 +220,37 @@ char32_t FontSource::CharacterOfGlyph(const std::string& name) const {
     FT_Done_FreeType(library);
     throw Failure(FailureKind::kUnknownGlyph, name, 0, font);
   }
-  const FT_UInt glyph = FT_HAS_GLYPH_NAMES(face) ? FT_Get_Name_Index(face, name.c_str()) : 0;
-  FT_ULong found = 0;
-  FT_UInt index = 0;
-  for (FT_ULong code = FT_Get_First_Char(face, &index); glyph != 0 && index != 0 && found == 0;
-       code = FT_Get_Next_Char(face, code, &index))
-    if (index == glyph) found = code;
+  try {
+    use(face, mapped, chosen_->index);
+  } catch (...) {
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    throw;
+  }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
+}
+
+char32_t FontSource::CharacterOfGlyph(const std::string& name) const {
+  FT_UInt glyph = 0;
+  char32_t character = 0;
+  WithChosenFace(name, [&](FT_Face face, const MappedFont& mapped, int index) {
+    glyph = GlyphNamed(face, mapped, index, name);
+    character = CharacterOfGlyphIndex(face, glyph);
+  });
+  const std::string font = chosen_->file;
   if (glyph == 0) throw Failure(FailureKind::kUnknownGlyph, name, 0, font);
-  if (found == 0) throw Failure(FailureKind::kUnmappedGlyph, name, 0, font);
-  return char32_t(found);
+  if (character == 0) throw Failure(FailureKind::kUnmappedGlyph, name, 0, font);
+  return character;
+}
+
+std::vector<NamedGlyph> FontSource::GlyphsMatching(const std::string& query, std::size_t limit) const {
+  std::vector<NamedGlyph> found;
+  if (!chosen_) return found;
+  WithChosenFace(query, [&](FT_Face face, const MappedFont& mapped, int index) {
+    found = tolvane::GlyphsMatching(face, mapped, index, query, limit);
+  });
+  return found;
 }
 
 bool RegisterFaceAlias(FcConfig* config) { return config && Load(config, kAliasConfig); }

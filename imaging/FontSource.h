@@ -1,15 +1,20 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace tolvane {
+
+struct NamedGlyph;
 
 // A font file mapped into memory: every thread's faces read the same pages.
 struct MappedFont {
@@ -59,9 +64,14 @@ class FontSource {
   const std::optional<ChosenFace>& Chosen() const { return chosen_; }
 
   // The character the chosen face maps to its glyph named `name` (its
-  // PostScript glyph name, as icon fonts name their icons). Throws Failure
-  // when there is no chosen face, no such glyph, or no character for it.
+  // PostScript glyph name, or the ligature its rules form from the name, as
+  // icon fonts name their icons). Throws Failure when there is no chosen
+  // face, no such glyph, or no character for it.
   char32_t CharacterOfGlyph(const std::string& name) const;
+
+  // The chosen face's glyphs whose names match `query`, the exact name
+  // first, at most `limit`; none without a chosen face.
+  std::vector<NamedGlyph> GlyphsMatching(const std::string& query, std::size_t limit) const;
 
   // `file` mapped once for the source's life; safe from any thread. Throws
   // Failure(kFontOpen) when the system could not give it to us now (no
@@ -69,6 +79,8 @@ class FontSource {
   MappedFont Map(const std::string& file) const;
 
  private:
+  void WithChosenFace(const std::string& name, const std::function<void(FT_Face, const MappedFont&, int)>& use) const;
+
   FcConfig* config_ = nullptr;
   std::optional<ChosenFace> chosen_;
   mutable std::mutex mutex_;

@@ -51,3 +51,10 @@ add_executable(kit_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/KitPaletteTest.c
 target_link_libraries(kit_palette_tests PRIVATE tolvane_export Qt6::Gui GTest::gtest)
 gtest_discover_tests(kit_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
                      PROPERTIES LABELS palette TIMEOUT 900)
+
+# Chosen fonts over every character they map, and Material Icons' every
+# ligature name: a few minutes.
+add_executable(whole_font_tests ${CMAKE_CURRENT_LIST_DIR}/core/WholeFontTest.cpp)
+target_link_libraries(whole_font_tests PRIVATE tolvane_imaging tolvane_reference GTest::gtest_main)
+gtest_discover_tests(whole_font_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette TIMEOUT 900)

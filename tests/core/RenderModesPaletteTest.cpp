@@ -30,6 +30,7 @@
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
 #include "tests/support/UnicodeBlocks.h"
+#include "tests/support/InkPieces.h"
 #include "tests/support/PaletteReport.h"
 #include "tests/support/ReferenceRendering.h"
 
@@ -42,43 +43,8 @@ constexpr TColor kWhite = 0xFFFFFF;
 
 using testing::FirstOf;
 using testing::Hex;
-
-// A binary ink mask, rows top first.
-struct Mask {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> ink;
-  bool at(int x, int y) const { return ink[std::size_t(y) * width + x] != 0; }
-};
-
-// Counts 8-connected pieces of ink.
-int Pieces(const Mask& mask) {
-  std::vector<std::uint8_t> seen(mask.ink.size(), 0);
-  std::vector<std::pair<int, int>> stack;
-  int pieces = 0;
-  for (int y = 0; y < mask.height; ++y)
-    for (int x = 0; x < mask.width; ++x) {
-      const std::size_t at = std::size_t(y) * mask.width + x;
-      if (!mask.ink[at] || seen[at]) continue;
-      ++pieces;
-      seen[at] = 1;
-      stack.emplace_back(x, y);
-      while (!stack.empty()) {
-        const auto [px, py] = stack.back();
-        stack.pop_back();
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = px + dx, ny = py + dy;
-            if (nx < 0 || ny < 0 || nx >= mask.width || ny >= mask.height) continue;
-            const std::size_t n = std::size_t(ny) * mask.width + nx;
-            if (mask.ink[n] && !seen[n]) {
-              seen[n] = 1;
-              stack.emplace_back(nx, ny);
-            }
-          }
-      }
-    }
-  return pieces;
-}
+using testing::Mask;
+using testing::Pieces;
 
 // What the glyph itself is, drawn at 512 px: its pieces (any coverage counts),
 // whether it is mirror-symmetric left to right (half coverage and more, its

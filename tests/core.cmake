@@ -57,4 +57,7 @@ gtest_discover_tests(kit_palette_tests TEST_PREFIX core. DISCOVERY_TIMEOUT 60
 add_executable(whole_font_tests ${CMAKE_CURRENT_LIST_DIR}/core/WholeFontTest.cpp)
 target_link_libraries(whole_font_tests PRIVATE tolvane_imaging tolvane_reference GTest::gtest_main)
 gtest_discover_tests(whole_font_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
-                     PROPERTIES LABELS palette TIMEOUT 900)
+                     TEST_FILTER -*NinetySeventh* PROPERTIES LABELS palette TIMEOUT 1200)
+# One in 97 of the covered characters, quick enough for every run.
+gtest_discover_tests(whole_font_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     TEST_FILTER *NinetySeventh*)

@@ -131,6 +131,82 @@ TEST(WholeFonts, EveryMappedCharacterOfTheIconAndNotoFontsDrawsWhole) {
   EXPECT_TRUE(broken.empty()) << broken.size() << " broken: " << FirstOf(broken);
 }
 
+// Every character some installed face covers, as fontconfig says: the union
+// of the faces' character sets, less the controls, the space and what the
+// command refuses to draw.
+std::vector<char32_t> CoveredCharacters(const FontSource& source) {
+  FcPattern* all = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+  FcFontSet* fonts = FcFontList(source.Config(), all, objects);
+  FcCharSet* covered = FcCharSetCreate();
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch) FcCharSetMerge(covered, charset, nullptr);
+  }
+  std::vector<char32_t> characters;
+  FcChar32 map[FC_CHARSET_MAP_SIZE];
+  FcChar32 next = 0;
+  for (FcChar32 base = FcCharSetFirstPage(covered, map, &next); base != FC_CHARSET_DONE;
+       base = FcCharSetNextPage(covered, map, &next))
+    for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word)
+      for (int bit = 0; bit < 32; ++bit)
+        if (map[word] & (1u << bit)) {
+          const char32_t c = base + word * 32 + bit;
+          const bool control = c <= 0x20 || (c >= 0x7F && c <= 0x9F);
+          const bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+          if (!control && !noncharacter && !(c >= 0xD800 && c <= 0xDFFF)) characters.push_back(c);
+        }
+  FcCharSetDestroy(covered);
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(all);
+  return characters;
+}
+
+// Draws every `stride`th covered character in the default pipeline. A
+// character every covering face draws empty (a space, a joiner, the braille
+// blank) is blank by design: counted, not drawn.
+void CheckCoveredCharacters(std::size_t stride) {
+  const FontSource source;
+  FontLibrary fonts(source);
+  const std::vector<char32_t> covered = CoveredCharacters(source);
+  ASSERT_GT(covered.size(), 50000u);
+  std::vector<std::string> missing, empty, blank;
+  std::size_t drawn = 0;
+  for (std::size_t i = 0; i < covered.size(); i += stride) {
+    const char32_t c = covered[i];
+    const GlyphSource found = fonts.resolve(c, false).source;
+    if (found == GlyphSource::kMissing) {
+      missing.push_back(Hex(c));
+      continue;
+    }
+    if (found == GlyphSource::kBlank) {
+      blank.push_back(Hex(c));
+      continue;
+    }
+    ++drawn;
+    PreviewOptions options;
+    options.character = c;
+    options.transparent = true;
+    std::vector<AlphaPlane> alpha;
+    const std::vector<Bitmap24> icons = ComposeIcons(fonts, options, kPreviewSizes, &alpha);
+    for (std::size_t k = 0; k < icons.size(); ++k) {
+      bool ink = false;
+      for (int y = 0; y < icons[k].height() && !ink; ++y)
+        for (int x = 0; x < icons[k].width() && !ink; ++x) ink = icons[k].pixel(x, y) != kTransColor;
+      if (!ink) empty.push_back(Hex(c) + "@" + std::to_string(icons[k].width()));
+    }
+  }
+  std::printf("%zu covered characters, every %zu: %zu drawn, %zu empty icons, %zu missing, %zu blank by design: %s\n",
+              covered.size(), stride, drawn, empty.size(), missing.size(), blank.size(), FirstOf(blank).c_str());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " covered but drawn by no face: " << FirstOf(missing);
+  EXPECT_TRUE(empty.empty()) << empty.size() << " empty icons: " << FirstOf(empty);
+}
+
+TEST(InstalledCoverage, EveryNinetySeventhCoveredCharacterDraws) { CheckCoveredCharacters(97); }
+
+TEST(InstalledCoverage, EveryCoveredCharacterDraws) { CheckCoveredCharacters(1); }
+
 // Material Icons' names and code points as the package's stylesheet lists
 // them: "home": e88a.
 std::map<std::string, char32_t> MaterialNames() {

@@ -262,7 +262,9 @@ std::string UsageHint(MessageLanguage language) {
   return language == MessageLanguage::kJapanese ? "（--help で使い方を表示）" : " (--help for usage)";
 }
 
-std::string StatusLine(const std::string& path) { return path + " 作成"; }
+std::string StatusLine(const std::string& path, std::string_view family) {
+  return family.empty() ? path + " 作成" : path + " 作成 (" + std::string(family) + ")";
+}
 
 MessageLanguage LanguageFromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

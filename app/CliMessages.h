@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "export/PrintableText.h"
 #include "imaging/Failure.h"
@@ -71,7 +72,9 @@ std::string FailureMessage(const Failure& failure, MessageLanguage language);
 std::string UsageHint(MessageLanguage language);
 
 // "<full path> 作成": the same in every language, since scripts read it.
-std::string StatusLine(const std::string& path);
+// With `family`, the font family that drew the file, after the line:
+// "<path> 作成 (Material Icons)".
+std::string StatusLine(const std::string& path, std::string_view family = {});
 
 
 }  // namespace tolvane

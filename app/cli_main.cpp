@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,7 +20,9 @@
 #include "app/FindCommand.h"
 #include "app/IconBatch.h"
 #include "app/ProgramInfo.h"
+#include "export/FileNames.h"
 #include "export/OutputFolder.h"
+#include "imaging/FontLibrary.h"
 
 namespace {
 
@@ -87,11 +90,11 @@ class StatusOutput {
  public:
   StatusOutput(bool quiet, MessageLanguage language) : quiet_(quiet), language_(language) {}
 
-  void Line(const std::string& path) {
+  void Line(const std::string& path, std::string_view family = {}) {
     if (quiet_ || failed_) return;
     // Escaped like the messages: a folder name cannot break a line in two
-    // or drive the terminal.
-    const std::string line = Printable(StatusLine(path)) + "\n";
+    // or drive the terminal (nor a font's family name).
+    const std::string line = Printable(StatusLine(path, family)) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) Fail();
   }
   // Pushes the lines out; false once any of them could not be written.
@@ -140,6 +143,34 @@ class ProgressBar {
   bool shown_;
   std::size_t total_;
   bool open_ = false;
+};
+
+// With a chosen font, the family that draws each character, so that each
+// file's status line can name it: the chosen one, or the standard face that
+// draws what it lacks. Resolved here as the drawing threads resolve it.
+class DrawingFamilies {
+ public:
+  DrawingFamilies(const FontSource& fonts, const IconPlan& plan, const std::vector<char32_t>& characters,
+                  const std::string& folder)
+      : folder_(folder + "/") {
+    if (!plan.font) return;
+    FontLibrary library(fonts);
+    for (char32_t c : characters) families_[FileStem(c)] = std::string(library.resolve(c, plan.look.bold).family);
+  }
+
+  // The family that drew the file at `path` in the output folder: its name,
+  // or its set's folder's name, starts with the character's stem.
+  std::string_view Of(const std::string& path) const {
+    if (families_.empty() || path.compare(0, folder_.size(), folder_) != 0) return {};
+    const std::size_t start = folder_.size();
+    const std::size_t end = path.find_first_not_of("0123456789ABCDEF", start);
+    const auto found = families_.find(path.substr(start, end - start));
+    return found == families_.end() ? std::string_view() : std::string_view(found->second);
+  }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::string> families_;
 };
 
 // The characters named, then those the chosen font maps its named glyphs to,
@@ -228,6 +259,8 @@ int Run(const CliOptions& options, MessageLanguage language) {
         options.plan.font ? std::make_unique<FontSource>(*options.plan.font) : std::make_unique<FontSource>();
     const std::vector<char32_t> characters = WithGlyphs(options, *fonts);
     const std::string folder = PreparedFolder(options);
+    const DrawingFamilies families(*fonts, options.plan, characters, folder);
+    hooks.placed = [&](const std::string& path) { status.Line(path, families.Of(path)); };
     if (options.plan.kit)
       WriteKitBatch(*fonts, options.plan, characters, folder, hooks);
     else

@@ -10,6 +10,8 @@ CLI = os.environ["TOLVANE_CLI"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+MATERIAL = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+AWESOME = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
 
 
 def run(args, out):
@@ -60,6 +62,48 @@ class Fonts(unittest.TestCase):
         by_code = self.draw("code", "--font", DEJAVU, "2192", "2603")
         self.assertEqual(by_name, by_code)
         self.assertEqual(sorted(by_name), ["2192_256.png", "2603_256.png"])
+
+    def test_an_icon_fonts_ligature_names_its_icon(self):
+        # Material Icons has no glyph names: "home" is a ligature of h-o-m-e.
+        by_name = self.draw("name", "--font", MATERIAL, "--glyph=home", "--glyph=3d_rotation")
+        by_code = self.draw("code", "--font", MATERIAL, "E88A", "E84D")
+        self.assertEqual(by_name, by_code)
+        self.assertEqual(sorted(by_name), ["E84D_256.png", "E88A_256.png"])
+        result = run(["--font", MATERIAL, "--glyph=hom", "2603"], os.path.join(self.scratch.name, "none"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"has no glyph named hom", result.stderr)
+
+    def test_each_status_line_names_the_family_that_drew_it_when_a_font_is_chosen(self):
+        out = os.path.join(self.scratch.name, "status")
+        chosen = subprocess.run([CLI, "--out", out, "--font", MATERIAL, "--glyph=home", "2603"],
+                                capture_output=True, timeout=60)
+        self.assertEqual(chosen.returncode, 0, chosen.stderr)
+        lines = chosen.stdout.decode().splitlines()
+        self.assertIn(f"{out}/E88A_48.png 作成 (Material Icons)", lines)
+        self.assertIn(f"{out}/2603_16.png 作成 (DejaVu Sans)", lines)  # the snowman Material Icons lacks
+        standard = subprocess.run([CLI, "--out", out, "2603"], capture_output=True, timeout=60)
+        self.assertIn(f"{out}/2603_48.png 作成", standard.stdout.decode().splitlines())
+
+    def test_find_lists_the_chosen_fonts_glyphs_first(self):
+        def find(*args):
+            result = subprocess.run([CLI, "--find", *args], capture_output=True, timeout=60)
+            return result.returncode, [line.split("\t") for line in result.stdout.decode().splitlines()]
+
+        code, lines = find("home", "--font", MATERIAL)
+        self.assertEqual(code, 0)
+        self.assertEqual(lines[0], ["E88A", "\ue88a", "home", ""])
+        code, lines = find("arrow up", "--font", AWESOME, "--limit=4")
+        self.assertEqual(code, 0)
+        self.assertEqual(lines[0][2], "arrow_up")                     # the exact name first
+        self.assertIn("long_arrow_up", [line[2] for line in lines])    # then names holding both words
+        self.assertEqual(len(lines), 4)
+        codes = [line[0] for line in find("infinity", "--font", AWESOME)[1]]
+        self.assertEqual(codes.count("221E"), 1)                       # the font's ∞ once, not again by its Unicode name
+        self.assertEqual(find("zzqxv", "--font", MATERIAL), (1, []))
+        missing = subprocess.run([CLI, "--find", "home", "--font", os.path.join(self.scratch.name, "no.ttf")],
+                                 capture_output=True, timeout=60)
+        self.assertEqual(missing.returncode, 1)
+        self.assertIn(b"cannot open the font file", missing.stderr)
 
     def test_fonts_that_cannot_be_used(self):
         scratch = self.scratch.name

@@ -14,7 +14,7 @@ namespace tolvane {
 
 // What one press of the create button writes.
 struct ExportRequest {
-  char16_t character = 0;
+  char32_t character = 0;
   FileFormat format = FileFormat::kPng;
   std::array<const Bitmap24*, 3> previews{};  // 48, 32 and 16 pixels, as they stand
   std::array<std::span<const std::uint8_t>, 3> alpha{};  // each empty, or the preview's own alpha

@@ -14,7 +14,7 @@ set(WINDOW_TEST_keyboard focusIsVisible enterPressesTheFocusedButton tabOrder sh
     accessibleTree accessiblePressChoosesTheSymbol)
 # Going to a code by typing and the search box.
 set(WINDOW_TEST_search goToByTyping searchFindsByName searchChoosesOrCloses
-    searchClosesOnEscapeAndOnAClickOutside)
+    searchClosesOnEscapeAndOnAClickOutside searchShowsAndWritesACharacterBeyondThePalette)
 # Copying, the context menus, dragging, the details dialog, favourites and recent symbols.
 set(WINDOW_TEST_menus ctrlCCopiesTheCharacter contextMenusCopy previewMenuWithACategorySelected
     previewImageCopiesWithTransparency previewDragCarriesAPng symbolDetailsDialog

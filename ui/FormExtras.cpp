@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -31,6 +32,9 @@
 #include "export/KitWriter.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/GlyphNames.h"
+#include "palette/SymbolRanges.h"
+#include "search/CodeQuery.h"
 #include "ui/ConfigFile.h"
 #include "ui/FormReading.h"
 #include "ui/ImageConversion.h"
@@ -49,6 +53,9 @@
 
 namespace tolvane {
 namespace {
+
+// The chosen font's glyphs a search lists at most.
+constexpr std::size_t kGlyphsFound = 20;
 
 // The search box covers the top two thirds of the palette.
 QRect SearchArea(const QRect& palette) { return {palette.topLeft(), QSize(palette.width(), palette.height() * 2 / 3)}; }
@@ -107,14 +114,58 @@ IconRequest FormExtras::RequestOfControls(std::optional<FileFormat> format, std:
 
 void FormExtras::NoteUsed(char32_t character) { kept_->NoteUsed(character); }
 
+std::optional<char32_t> FormExtras::ShownCharacter() const {
+  if (const std::optional<char16_t> selected = CurrentCharacter(*form_.CategoryButtons1)) return *selected;
+  return beyondPalette_;
+}
+
+// Characters outside the palette a query names: its code point typed out,
+// and the chosen font's glyphs by name. Only what some font draws: the
+// palette's missing-glyph box stands for its own unassigned places alone.
+std::vector<char32_t> FormExtras::FoundBeyondPalette(const std::string& query) {
+  std::vector<char32_t> found;
+  auto drawn = [this](char32_t c) {
+    const bool control = c <= 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    const GlyphSource source = fonts_->resolve(c, false).source;
+    return source == GlyphSource::kPrimary || source == GlyphSource::kFallback;
+  };
+  try {
+    if (const std::optional<char32_t> typed = CharacterNamedBy(query); typed && !IsPaletteCharacter(*typed) && drawn(*typed))
+      found.push_back(*typed);
+    for (const NamedGlyph& glyph : fontSource_->GlyphsMatching(query, kGlyphsFound))
+      if (glyph.character != 0 && std::find(found.begin(), found.end(), glyph.character) == found.end() &&
+          drawn(glyph.character))
+        found.push_back(glyph.character);
+  } catch (const Failure&) {
+    // A font that cannot be read now finds nothing; drawing it says why.
+  }
+  return found;
+}
+
+// Shows a character from beyond the palette: the palette keeps its range and
+// has no selection while the previews show it.
+void FormExtras::ShowCharacter(char32_t character) {
+  form_.CategoryButtons1->ClearSelection();
+  beyondPalette_ = character;
+  form_.UpdatePreview();
+}
+
 void FormExtras::BindShortcuts() {
   TCategoryButtons* palette = form_.CategoryButtons1;
   connect(new QShortcut(QKeySequence::Find, &form_), &QShortcut::activated, this, [this, palette] {
     search_->SetSuggestions(kept_->Favourites(), kept_->Recent());
     search_->OpenOver(SearchArea(palette->geometry()));
   });
-  connect(search_, &SymbolSearchBox::Chosen, this, [palette](char32_t chosen) {
+  search_->SetFinderBeyondPalette([this](const std::string& query) { return FoundBeyondPalette(query); });
+  connect(search_, &SymbolSearchBox::Chosen, this, [this, palette](char32_t chosen) {
+    if (!IsPaletteCharacter(chosen)) return ShowCharacter(chosen);
+    beyondPalette_.reset();
     palette->ChooseItem(palette->ItemWithCaption(QString::fromUcs4(&chosen, 1)));
+  });
+  // A symbol chosen in the palette takes the place of one from beyond it.
+  connect(palette, &TCategoryButtons::SelectedItemChanged, this, [this, palette] {
+    if (palette->SelectedButton()) beyondPalette_.reset();
   });
   connect(search_, &SymbolSearchBox::Closed, this, [palette] { palette->setFocus(); });
   // Ctrl+I shows what the selected symbol is.
@@ -344,7 +395,7 @@ void FormExtras::DragPreview(TImage* preview) {
 // folder, each file on its own status line once in place: the same files
 // the command writes for the same choices.
 void FormExtras::WriteSet(std::optional<IconKit> kit) {
-  const std::optional<char16_t> character = CurrentCharacter(*form_.CategoryButtons1);
+  const std::optional<char32_t> character = ShownCharacter();
   if (!character) return;
   CheckSaveFolder(form_.SavePath, form_.SavePathProblem);
   const std::variant<IconPlan, RequestProblem> plan =

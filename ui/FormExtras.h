@@ -48,6 +48,11 @@ class FormExtras : public QObject {
   // Notes that files were made of `character`, for the recent symbols.
   void NoteUsed(char32_t character);
 
+  // The character the previews show and the create button writes: the
+  // palette's selected one, or one outside the palette chosen in the search
+  // box while the palette has no selection.
+  std::optional<char32_t> ShownCharacter() const;
+
  private:
   void BindShortcuts();
   void BindMenus();
@@ -69,6 +74,8 @@ class FormExtras : public QObject {
   void ChooseFontFile();
   void ChooseFont(const std::optional<FontChoice>& choice);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  std::vector<char32_t> FoundBeyondPalette(const std::string& query);
+  void ShowCharacter(char32_t character);
 
   TForm1& form_;
   std::unique_ptr<ConfigFile> config_;  // favourites, recent symbols, kept choices
@@ -79,6 +86,7 @@ class FormExtras : public QObject {
   std::unique_ptr<FontSource> fontSource_;
   std::unique_ptr<FontLibrary> fonts_;
   SymbolSearchBox* search_ = nullptr;
+  std::optional<char32_t> beyondPalette_;  // shown while the palette has no selection
   std::unique_ptr<QTemporaryDir> dragFolder_;  // PNG files of dragged previews
 };
 

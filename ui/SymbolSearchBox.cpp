@@ -136,6 +136,10 @@ void SymbolSearchBox::SetSuggestions(std::vector<char32_t> favourites, std::vect
   if (isVisible() && field_->text().trimmed().isEmpty()) Search(field_->text());
 }
 
+void SymbolSearchBox::SetFinderBeyondPalette(std::function<std::vector<char32_t>(const std::string&)> find) {
+  findBeyond_ = std::move(find);
+}
+
 void SymbolSearchBox::Search(const QString& text) {
   std::vector<SymbolResultsModel::Row> rows;
   if (text.trimmed().isEmpty()) {
@@ -143,7 +147,12 @@ void SymbolSearchBox::Search(const QString& text) {
     for (char32_t c : recent_)
       if (std::find(favourites_.begin(), favourites_.end(), c) == favourites_.end()) rows.push_back({c, RowKind::kRecent});
   } else {
-    for (char32_t c : Index().Find(text.toStdString())) rows.push_back({c, RowKind::kFound});
+    const std::string query = text.toStdString();
+    if (findBeyond_)
+      for (char32_t c : findBeyond_(query)) rows.push_back({c, RowKind::kFound});
+    for (char32_t c : Index().Find(query))
+      if (std::none_of(rows.begin(), rows.end(), [c](const SymbolResultsModel::Row& row) { return row.codePoint == c; }))
+        rows.push_back({c, RowKind::kFound});
   }
   model_->SetRows(std::move(rows), Index());
   if (model_->rowCount({}) > 0) results_->setCurrentIndex(model_->index(0));

@@ -1,7 +1,9 @@
 #pragma once
 #include <QFrame>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -36,6 +38,10 @@ class SymbolSearchBox : public QFrame {
   // The index, made on first use; shared with whatever else names symbols.
   const SymbolIndex& Index();
 
+  // What a query finds besides the palette's symbols (a typed code point of
+  // any character, the chosen font's glyphs by name), listed first.
+  void SetFinderBeyondPalette(std::function<std::vector<char32_t>(const std::string& query)> find);
+
  signals:
   void Chosen(char32_t codePoint);
   // The box was closed, with a choice or without one.
@@ -53,6 +59,7 @@ class SymbolSearchBox : public QFrame {
   std::unique_ptr<SymbolIndex> index_;
   std::vector<char32_t> favourites_;
   std::vector<char32_t> recent_;
+  std::function<std::vector<char32_t>(const std::string&)> findBeyond_;
   SymbolResultsModel* model_;
   QLineEdit* field_;
   QLabel* message_;  // "nothing found", or what the list holds

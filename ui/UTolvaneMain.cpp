@@ -138,7 +138,7 @@ void TForm1::BuildSymbolPalette() {
 }
 
 void TForm1::UpdatePreview() {
-  const std::optional<char16_t> character = tolvane::CurrentCharacter(*CategoryButtons1);
+  const std::optional<char32_t> character = Extras->ShownCharacter();
   if (!character) return;
   const tolvane::FileFormat format = tolvane::ChosenFormat(*RG_FileType);
   // The kept shape is dropped where the format cannot carry it: a .bmp
@@ -170,7 +170,7 @@ void TForm1::RG_FileTypeClick() {
 }
 
 void TForm1::B_CreateIconClick() {
-  const std::optional<char16_t> character = tolvane::CurrentCharacter(*CategoryButtons1);
+  const std::optional<char32_t> character = Extras->ShownCharacter();
   if (!character) return;
   const tolvane::Bitmap24 previews[] = {tolvane::ToBitmap24(im48->Picture()),
                                         tolvane::ToBitmap24(im32->Picture()),

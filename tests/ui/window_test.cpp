@@ -579,6 +579,37 @@ class WindowTest : public QObject {
     QCOMPARE(palette()->SelectedButton()->Caption, QString(QChar(0x26C4)));
   }
 
+  // A code typed in the search box finds any character some font draws; the
+  // palette keeps its range and loses its selection while the previews show
+  // the character, and the create button writes it. A code no font draws
+  // finds nothing; choosing a palette symbol again takes its place.
+  void searchShowsAndWritesACharacterBeyondThePalette() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    const QImage before = preview("im48");
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QTest::keyClicks(field, "U+0378");  // unassigned
+    QCOMPARE(Find<QLabel>(form(), "SymbolSearchMessage")->text(), QString("該当する記号はありません"));
+    field->clear();
+    QTest::keyClicks(field, "U+1F680");  // ROCKET
+    auto* results = Find<QAbstractItemView>(form(), "SymbolSearchResults");
+    QVERIFY2(results->model()->index(0, 0).data().toString().contains("U+1F680"),
+             qPrintable(results->model()->index(0, 0).data().toString()));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(palette()->SelectedButton() == nullptr);
+    QCOMPARE(Text(form(), "l48"), QString("1F680_48.png"));
+    QVERIFY(preview("im48") != before);
+    click("B_CreateIcon");
+    QStringList expected;
+    for (const char* name : {"1F680_48.png", "1F680_32.png", "1F680_16.png"}) expected << savePath() + "/" + name + " 作成";
+    QCOMPARE(statusLines(), expected);
+    QCOMPARE(QImage(savePath() + "/1F680_48.png"), preview("im48").convertToFormat(QImage(savePath() + "/1F680_48.png").format()));
+
+    palette()->ChooseItem(button(0x2603));
+    QCOMPARE(Text(form(), "l48"), QString("2603_48.png"));
+  }
+
   // The box closes on Escape wherever the focus is, and on a click outside
   // it, which still reaches what was clicked; a click inside keeps it open.
   void searchClosesOnEscapeAndOnAClickOutside() {

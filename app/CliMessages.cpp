@@ -99,6 +99,12 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kBadFace:
       return {"{option} wants a face number from 0 to 65535, not: {value}",
               "{option} には 0 から 65535 までのフェイス番号を指定してください: {value}"};
+    case UsageProblem::kBadAxis:
+      return {"{option} wants TAG=VALUE pairs separated by commas, such as wght=700,FILL=1, not: {value}",
+              "{option} には wght=700,FILL=1 のように「軸=値」をカンマ区切りで指定してください: {value}"};
+    case UsageProblem::kAxisWithoutFont:
+      return {"{option} sets an axis of a variable font: give the font with --font",
+              "{option} は可変フォントの軸の値です。--font でフォントを指定してください"};
     case UsageProblem::kGlyphWithoutFont:
       return {"{option} names a glyph of a font: give the font with --font",
               "{option} はフォントのグリフ名です。--font でフォントを指定してください"};
@@ -185,6 +191,12 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kUnmappedGlyph:
       return {"the font {other} maps no character to its glyph {path}",
               "フォント {other} のグリフ {path} にはどの文字も割り当てられていません。"};
+    case FailureKind::kUnknownAxis:
+      return {"the font {other} has no variation axis {path}",
+              "フォント {other} に可変軸 {path} はありません。"};
+    case FailureKind::kAxisRange:
+      return {"the value of the axis {path} is outside the font's range {other}",
+              "可変軸 {path} の値がフォントの範囲 {other} の外にあります。"};
     case FailureKind::kShaperMissing:
       return {"the text shaping library {path} cannot be loaded (install libharfbuzz0b)",
               "文字の組版ライブラリ {path} を読み込めません（libharfbuzz0b をインストールしてください）。"};

@@ -45,6 +45,8 @@ enum class UsageProblem {
   kBadFace,
   kEmptyFont,
   kGlyphWithoutFont,
+  kBadAxis,
+  kAxisWithoutFont,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

@@ -6,6 +6,8 @@
 #include <vector>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <strings.h>
@@ -68,6 +70,9 @@ const char* const kCliUsage =
     "                        standard fonts\n"
     "      --face=N          the face of a collection file to draw with\n"
     "                        (default 0)\n"
+    "      --axis=TAG=VALUE[,...]  set a variable --font's axes (wght=700,FILL=1);\n"
+    "                        its optical size (opsz) follows each icon's size\n"
+    "                        unless set\n"
     "      --glyph=NAME      also the character the --font font maps to its\n"
     "                        glyph NAME (an icon font's icon name, by glyph name\n"
     "                        or ligature), named after that character\n"
@@ -113,7 +118,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
   return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
 }
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph, kAxis };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -137,6 +142,7 @@ constexpr option kOptions[] = {
     {"font", required_argument, nullptr, kFont},
     {"face", required_argument, nullptr, kFace},
     {"glyph", required_argument, nullptr, kGlyph},
+    {"axis", required_argument, nullptr, kAxis},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -256,7 +262,7 @@ class Parser {
     };
     const bool file = text.find('/') != std::string::npos || access(text.c_str(), F_OK) == 0 ||
                       std::any_of(std::begin(kFontFileEndings), std::end(kFontFileEndings), endsWith);
-    return FontChoice{text, file, std::nullopt};
+    return FontChoice{text, file, std::nullopt, {}};
   }
 
   int Face(const std::string& option, const std::string& text) const {
@@ -265,6 +271,29 @@ class Parser {
     const int face = digits ? std::stoi(text) : -1;
     if (face < 0 || face > 65535) Fail(UsageProblem::kBadFace, option, text);
     return face;
+  }
+
+  // "wght=700,FILL=1": a tag of one to four printable ASCII characters and
+  // a finite number each, within what a 16.16 coordinate holds.
+  std::vector<FontAxis> Axes(const std::string& option, const std::string& text) const {
+    std::vector<FontAxis> axes;
+    std::size_t at = 0;
+    do {
+      const std::size_t end = std::min(text.find(',', at), text.size());
+      const std::string item = text.substr(at, end - at);
+      const std::size_t equals = item.find('=');
+      const std::string tag = item.substr(0, equals);
+      const bool tagOk = equals != std::string::npos && !tag.empty() && tag.size() <= 4 &&
+                         std::all_of(tag.begin(), tag.end(), [](char c) { return c > ' ' && c < 0x7F; });
+      const std::string number = tagOk ? item.substr(equals + 1) : std::string();
+      char* stop = nullptr;
+      const double value = number.empty() ? 0 : std::strtod(number.c_str(), &stop);
+      if (!tagOk || number.empty() || *stop != '\0' || !std::isfinite(value) || std::fabs(value) > 32767)
+        Fail(UsageProblem::kBadAxis, option, text);
+      axes.push_back({tag, value});
+      at = end + 1;
+    } while (at <= text.size());
+    return axes;
   }
 
   std::string Query(const std::string& option, const std::string& text) const {
@@ -350,6 +379,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   IconRequest& request = options.request;
   std::string limitSpelling;
   std::optional<int> face;
+  std::vector<FontAxis> axes;
+  std::string axisSpelling;
   std::string glyphSpelling;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
@@ -394,6 +425,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.glyphNames.push_back(value);
         glyphSpelling = spelling;
         break;
+      case kAxis:
+        for (FontAxis& axis : parser.Axes(spelling, value)) axes.push_back(std::move(axis));
+        axisSpelling = spelling;
+        break;
       case kFace:
         face = parser.Face(spelling, value);
         parser.faceSpelling = spelling;
@@ -423,7 +458,11 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   if (options.help || options.version) return options;
   if (!limitSpelling.empty() && !options.findQuery) parser.Fail(UsageProblem::kLimitWithoutFind, limitSpelling);
   if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
-  if (request.font) request.font->face = face;
+  if (!axes.empty() && !request.font) parser.Fail(UsageProblem::kAxisWithoutFont, axisSpelling);
+  if (request.font) {
+    request.font->face = face;
+    request.font->axes = axes;
+  }
   if (options.findQuery) {
     if (optind < int(storage.size())) parser.Fail(UsageProblem::kFindWithCodePoints, {}, argv[std::size_t(optind)]);
     return options;

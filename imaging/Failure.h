@@ -31,6 +31,8 @@ enum class FailureKind {
   kNoGlyph,          // no font draws the character `path` (its code, U+XXXX)
   kUnknownGlyph,     // the chosen font `other` has no glyph named `path`
   kUnmappedGlyph,    // the chosen font `other` maps no character to its glyph named `path`
+  kUnknownAxis,      // the chosen font `other` has no variation axis tagged `path`
+  kAxisRange,        // the value set on the axis `path` is outside its range `other` ("100..900")
   kShaperMissing,    // the text shaping library `path` cannot be loaded
   kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
 };

@@ -181,8 +181,24 @@ FT_Face FontLibrary::openFace(const FontFile& font) {
     FT_Done_Face(face);
     face = nullptr;
   }
+  const std::optional<ChosenFace>& chosen = source_.Chosen();
+  if (face && chosen && chosen->file == font.file && chosen->index == font.index) {
+    ApplyAxes(face, chosen->axes);
+    chosenFace_ = face;
+  }
   faces_.emplace(key, face);
   return face;
+}
+
+bool FontLibrary::FollowsOpticalSize(char32_t character, bool bold) {
+  const std::optional<ChosenFace>& chosen = source_.Chosen();
+  if (!chosen || chosen->axes.opticalAxis < 0) return false;
+  const FT_Face face = resolve(character, bold).face;
+  return face && face == chosenFace_;
+}
+
+void FontLibrary::SetOpticalSize(double pixels) {
+  if (chosenFace_) ApplyAxes(chosenFace_, source_.Chosen()->axes, pixels);
 }
 
 bool FontLibrary::drawsInk(FT_Face face, FT_UInt glyphIndex) {

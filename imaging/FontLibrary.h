@@ -69,6 +69,13 @@ class FontLibrary {
   // when no installed font can be opened.
   FT_Face primaryFace();
 
+  // Whether `character` is drawn by a chosen variable face whose optical size
+  // follows the icon's pixel size.
+  bool FollowsOpticalSize(char32_t character, bool bold);
+  // Sets the chosen face's optical size to `pixels`, where it follows the
+  // icon's size; 0 puts it back at its default.
+  void SetOpticalSize(double pixels);
+
  private:
   // A family of the stack or of fontconfig's fallback order: its regular face
   // and, where one is installed, its own bold face.
@@ -105,6 +112,7 @@ class FontLibrary {
   std::vector<std::unique_ptr<Family>> fallback_;
   std::unique_ptr<Family> chosen_;  // the source's chosen face, made on first use
   bool fallbackBuilt_ = false;
+  FT_Face chosenFace_ = nullptr;  // the chosen face once open, its axes set
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::unordered_map<char32_t, Resolution> regular_;
   std::unordered_map<char32_t, ResolvedGlyph> bold_;

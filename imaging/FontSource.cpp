@@ -179,8 +179,12 @@ FontSource::FontSource(const FontChoice& chosen) : config_(NewConfig(true)) {
     int index = 0;
     FcPatternGetString(pattern, FC_FILE, 0, &file);
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    chosen_ = ChosenFace{file ? reinterpret_cast<const char*>(file) : chosen.name, index, pattern};
+    chosen_ = ChosenFace{file ? reinterpret_cast<const char*>(file) : chosen.name, index, pattern, {}};
+    WithChosenFace(chosen.name, [&](FT_Face face, const MappedFont&, int) {
+      chosen_->axes = SettleAxes(face, chosen.axes, chosen_->file);
+    });
   } catch (...) {
+    if (chosen_) FcPatternDestroy(chosen_->pattern);
     for (auto& [file, mapped] : mapped_)
       if (mapped.base) munmap(const_cast<FT_Byte*>(mapped.base), std::size_t(mapped.size));
     FcConfigDestroy(config_);

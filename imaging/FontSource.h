@@ -12,6 +12,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "imaging/FontAxes.h"
+
 namespace tolvane {
 
 struct NamedGlyph;
@@ -29,6 +31,7 @@ struct FontChoice {
   std::string name;   // the file's path, or the family's name
   bool isFile = false;
   std::optional<int> face;  // of a collection; none for its first
+  std::vector<FontAxis> axes;  // a variable font's axes set; the rest at their defaults
 };
 
 // The chosen face as fontconfig describes it: its file, face number and the
@@ -37,6 +40,7 @@ struct ChosenFace {
   std::string file;
   int index = 0;
   FcPattern* pattern = nullptr;
+  AxisSettings axes;  // where a variable face is drawn
 };
 
 // The fonts icons are drawn from: the fontconfig configuration faces are

@@ -213,12 +213,20 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
     return icons;
   }
   const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
-  const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
+  // A face whose optical size follows the icon's is a slightly different
+  // design at each size: each is placed on its own canvas.
+  const bool optical = fonts.FollowsOpticalSize(character, layout.bold);
+  CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
   for (int size : sizes) {
+    if (optical) {
+      fonts.SetOpticalSize(size);
+      placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
+    }
     IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
     if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
     icons.push_back(DrawIcon(glyph, pen, layout.center, mode, size));
   }
+  if (optical) fonts.SetOpticalSize(0);
   return icons;
 }
 

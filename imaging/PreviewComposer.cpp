@@ -136,9 +136,20 @@ std::vector<Bitmap24> ComposeIcons(FontLibrary& fonts, const PreviewOptions& opt
   if (options.render != RenderMode::kSample) return ComposeFromOutline(fonts, options, sizes, alpha);
   if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);
+  std::vector<Bitmap24> images;
+  if (fonts.FollowsOpticalSize(options.character, options.bold)) {
+    // The face's design for each icon's size, each on a canvas of its own.
+    for (int size : sizes) {
+      fonts.SetOpticalSize(size);
+      const PlacedGlyph glyph = PlaceGlyph(fonts, options.character, kCanvasSide, options.glyphColor, background, options.bold);
+      images.emplace_back(size, size);
+      ScaleView(glyph, SquareFor(glyph, options.center, options.marginPercent), images.back());
+    }
+    fonts.SetOpticalSize(0);
+    return images;
+  }
   const PlacedGlyph glyph = PlaceGlyph(fonts, options.character, kCanvasSide, options.glyphColor, background, options.bold);
   const SourceSquare source = SquareFor(glyph, options.center, options.marginPercent);
-  std::vector<Bitmap24> images;
   for (int size : sizes) {
     images.emplace_back(size, size);
     ScaleView(glyph, source, images.back());

@@ -320,7 +320,7 @@ void FormExtras::AddFontChoices(QMenu* menu) {
 void FormExtras::ChooseFontFile() {
   const QString file =
       QFileDialog::getOpenFileName(&form_, FontDialogTitleText(), QString(), FontFileFilterText());
-  if (!file.isEmpty()) ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt});
+  if (!file.isEmpty()) ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt, {}});
 }
 
 // A font that cannot be used throws before anything changes: the error box
@@ -353,7 +353,7 @@ bool FormExtras::eventFilter(QObject* watched, QEvent* event) {
     const QString file = droppedFile(drop->mimeData());
     if (file.isEmpty()) return false;
     drop->acceptProposedAction();
-    form_.Guarded([&] { ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt}); });
+    form_.Guarded([&] { ChooseFont(FontChoice{QFile::encodeName(file).toStdString(), true, std::nullopt, {}}); });
     return true;
   }
   return false;

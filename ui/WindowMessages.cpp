@@ -40,6 +40,8 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kFolderLink:
       return "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。";
     case FailureKind::kUnknownGlyph: return "フォント {other} に {path} という名前のグリフはありません。";
+    case FailureKind::kUnknownAxis: return "フォント {other} に可変軸 {path} はありません。";
+    case FailureKind::kAxisRange: return "可変軸 {path} の値がフォントの範囲 {other} の外にあります。";
     case FailureKind::kShaperMissing: return "文字の組版ライブラリ {path} を読み込めません（libharfbuzz0b をインストールしてください）。";
     case FailureKind::kUnmappedGlyph: return "フォント {other} のグリフ {path} にはどの文字も割り当てられていません。";
     case FailureKind::kNoGlyph: return "{path} を描けるフォントがインストールされていません。";

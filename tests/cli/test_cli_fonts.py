@@ -6,6 +6,8 @@ import subprocess
 import tempfile
 import unittest
 
+import variable_font
+
 CLI = os.environ["TOLVANE_CLI"]
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -104,6 +106,48 @@ class Fonts(unittest.TestCase):
                                  capture_output=True, timeout=60)
         self.assertEqual(missing.returncode, 1)
         self.assertIn(b"cannot open the font file", missing.stderr)
+
+    def test_a_variable_fonts_axes_and_its_optical_size_following_each_icon(self):
+        font = os.path.join(self.scratch.name, "variable.ttf")
+        variable_font.build(font)
+        plain = self.draw("plain", "--font", font, "--no-center", "--axis=opsz=12", "E000")
+        heavy = self.draw("heavy", "--font", font, "--no-center", "--axis=opsz=12,wght=900", "E000")
+        again = self.draw("again", "--font", font, "--no-center", "--axis", "wght=900", "--axis=opsz=12", "E000")
+        self.assertNotEqual(heavy, plain)
+        self.assertEqual(heavy, again)
+        # Unless set, the optical size is each icon's pixel size: the same
+        # files as the size set by hand, in every render mode.
+        for mode in ("sample", "smooth", "crisp"):
+            with self.subTest(mode=mode):
+                following = self.draw(mode, "--font", font, f"--render={mode}", "--no-center", "--sizes=16,48", "E000")
+                for size in (16, 48):
+                    pinned = self.draw(f"{mode}{size}", "--font", font, f"--render={mode}", "--no-center",
+                                       f"--sizes={size}", f"--axis=opsz={size}", "E000")
+                    self.assertEqual(following[f"E000_{size}.png"], pinned[f"E000_{size}.png"])
+                default = self.draw(f"{mode}12", "--font", font, f"--render={mode}", "--no-center",
+                                    "--sizes=48", "--axis=opsz=12", "E000")
+                self.assertNotEqual(following["E000_48.png"], default["E000_48.png"])
+
+    def test_axes_that_cannot_be_set(self):
+        font = os.path.join(self.scratch.name, "variable.ttf")
+        variable_font.build(font)
+        cases = [
+            (["--font", font, "--axis=XXXX=1"], 1, b"has no variation axis XXXX"),
+            (["--font", font, "--axis=wght=1000"], 1, b"outside the font's range 100..900"),
+            (["--font", DEJAVU, "--axis=wght=700"], 1, b"has no variation axis wght"),
+            (["--axis=wght=700"], 2, b"--axis sets an axis of a variable font"),
+            (["--font", font, "--axis=wght"], 2, b"--axis wants TAG=VALUE"),
+            (["--font", font, "--axis=wght=nan"], 2, b"--axis wants TAG=VALUE"),
+            (["--font", font, "--axis=toolong=1"], 2, b"--axis wants TAG=VALUE"),
+            (["--font", font, "--axis=wght=700,"], 2, b"--axis wants TAG=VALUE"),
+        ]
+        for args, code, message in cases:
+            with self.subTest(args=args):
+                out = os.path.join(self.scratch.name, "out")
+                result = run([*args, "E000"], out)
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(out), "something was written")
 
     def test_fonts_that_cannot_be_used(self):
         scratch = self.scratch.name

@@ -89,7 +89,7 @@ struct FontReport {
 
 FontReport CheckFont(const std::string& file) {
   FontReport report;
-  FontSource source(FontChoice{file, true, std::nullopt});
+  FontSource source(FontChoice{file, true, std::nullopt, {}});
   FontLibrary fonts(source);
   constexpr int kSizes[] = {256, 48, 32, 16};
   for (const auto& [c, inked] : MappedCharacters(file)) {
@@ -222,7 +222,7 @@ std::map<std::string, char32_t> MaterialNames() {
 TEST(WholeFonts, EveryMaterialIconsLigatureNamesItsCodePointsGlyph) {
   const std::map<std::string, char32_t> names = MaterialNames();
   ASSERT_GT(names.size(), 2000u);
-  FontSource source(FontChoice{kMaterialIcons, true, std::nullopt});
+  FontSource source(FontChoice{kMaterialIcons, true, std::nullopt, {}});
   FontLibrary fonts(source);
   std::vector<std::string> wrong, notFirst, unlisted;
   for (const auto& [name, code] : names) {

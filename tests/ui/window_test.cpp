@@ -1068,7 +1068,7 @@ class WindowTest : public QObject {
     arrow.character = 0x2192;
     const QImage standard = tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), arrow).images[0]);
     const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    tolvane::FontSource chosenSource(tolvane::FontChoice{file, true, std::nullopt});
+    tolvane::FontSource chosenSource(tolvane::FontChoice{file, true, std::nullopt, {}});
     tolvane::FontLibrary chosenFonts(chosenSource);
     const QImage chosen = tolvane::ToQImage(tolvane::ComposePreview(chosenFonts, arrow).images[0]);
     QVERIFY(chosen != standard);

@@ -258,7 +258,8 @@ FontLibrary::Resolution FontLibrary::resolveRegularUncached(char32_t character) 
     const FT_UInt glyphIndex = inkedGlyph(family.regular, character, blank);
     if (glyphIndex == 0) return {};
     const GlyphSource source = &family == &primary ? GlyphSource::kPrimary : GlyphSource::kFallback;
-    return {ResolvedGlyph{openFace(family.regular), glyphIndex, false, family.name, source}, &family};
+    return {ResolvedGlyph{openFace(family.regular), glyphIndex, false, family.name, source, family.regular.file},
+            &family};
   };
   if (Family* chosen = chosenFamily())
     if (Resolution found = drawnBy(*chosen); found.family) return found;
@@ -267,12 +268,13 @@ FontLibrary::Resolution FontLibrary::resolveRegularUncached(char32_t character) 
       if (Resolution found = drawnBy(*family); found.family) return found;
   // A character the stack's faces know but draw empty is a blank one (braille
   // blank, the Hangul filler): no need to probe every other installed face.
-  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank}, nullptr};
+  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank, {}}, nullptr};
   for (auto& family : fallbackFamilies())
     if (Resolution found = drawnBy(*family); found.family) return found;
 
-  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank}, nullptr};
-  return {ResolvedGlyph{openFace(primary.regular), 0, false, primary.name, GlyphSource::kMissing}, &primary};
+  if (blank) return {ResolvedGlyph{nullptr, 0, false, {}, GlyphSource::kBlank, {}}, nullptr};
+  return {ResolvedGlyph{openFace(primary.regular), 0, false, primary.name, GlyphSource::kMissing, primary.regular.file},
+          &primary};
 }
 
 ResolvedGlyph FontLibrary::resolveBold(char32_t character) {
@@ -284,7 +286,7 @@ ResolvedGlyph FontLibrary::resolveBold(char32_t character) {
                                    ? 0
                                    : inkedGlyph(*bold, character, blank);
     if (regular.glyph.source == GlyphSource::kMissing)
-      return ResolvedGlyph{openFace(*bold), glyphIndex, 0, regular.glyph.family, regular.glyph.source};
+      return ResolvedGlyph{openFace(*bold), glyphIndex, 0, regular.glyph.family, regular.glyph.source, bold->file};
     // A bold face may draw some characters at the regular weight (DejaVu Sans
     // Bold's box drawing and many symbols): those are emboldened like a face
     // without bold. A real bold differs in ink either way: a white figure on
@@ -292,7 +294,7 @@ ResolvedGlyph FontLibrary::resolveBold(char32_t character) {
     FT_Face boldFace = openFace(*bold);
     if (glyphIndex != 0 && !SameWeight(GlyphInk(boldFace, glyphIndex, 0),
                                        GlyphInk(regular.glyph.face, regular.glyph.glyphIndex, 0)))
-      return ResolvedGlyph{boldFace, glyphIndex, 0, regular.glyph.family, regular.glyph.source};
+      return ResolvedGlyph{boldFace, glyphIndex, 0, regular.glyph.family, regular.glyph.source, bold->file};
   }
   ResolvedGlyph synthetic = regular.glyph;
   synthetic.emboldenShare = EvenEmboldenShare(synthetic.face, synthetic.glyphIndex);

@@ -30,6 +30,7 @@ struct ResolvedGlyph {
   FT_Fixed emboldenShare = 0;  // synthetic bold (no bold form, or one no heavier): growth, a share of the em (16.16)
   std::string_view family;   // the family as fontconfig names it
   GlyphSource source = GlyphSource::kMissing;
+  std::string_view file;     // the font file the face is read from
 };
 
 struct FcPatternDeleter {

@@ -170,7 +170,7 @@ void FormExtras::BindShortcuts() {
   connect(search_, &SymbolSearchBox::Closed, this, [palette] { palette->setFocus(); });
   // Ctrl+I shows what the selected symbol is.
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), &form_), &QShortcut::activated, this, [this, palette] {
-    if (const TButtonItem* item = palette->SelectedButton()) ShowSymbolDetails(CharacterOf(*item));
+    if (const std::optional<char32_t> shown = ShownCharacter()) ShowSymbolDetails(*shown);
   });
   // Shift+F10 opens the context menu wherever the Menu key does.
   connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &form_), &QShortcut::activated, this,

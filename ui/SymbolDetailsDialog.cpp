@@ -32,6 +32,18 @@ QString IconFamily(FontLibrary& fonts, char32_t codePoint) {
   }
 }
 
+// The font file the icons draw `codePoint` from, as the file system names it
+// (shown as text, bytes that are not UTF-8 replaced); "なし" when no face has it.
+QString IconFontFile(FontLibrary& fonts, char32_t codePoint) {
+  try {
+    const ResolvedGlyph& glyph = fonts.resolve(codePoint, false);
+    if (glyph.source == GlyphSource::kMissing || glyph.file.empty()) return DetailsText(DetailsCaption::kNone);
+    return QString::fromLocal8Bit(glyph.file.data(), qsizetype(glyph.file.size()));
+  } catch (const std::exception&) {
+    return DetailsText(DetailsCaption::kNone);
+  }
+}
+
 }  // namespace
 
 SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& index, FontLibrary& fonts,
@@ -63,6 +75,7 @@ SymbolDetailsDialog::SymbolDetailsDialog(char32_t codePoint, const SymbolIndex& 
       {DetailsCaption::kHtmlEntity, Text(facts.htmlEntity)},
       {DetailsCaption::kDecomposition, Text(facts.decomposition)},
       {DetailsCaption::kIconFont, IconFamily(fonts, codePoint)},
+      {DetailsCaption::kIconFontFile, IconFontFile(fonts, codePoint)},
   };
   for (const auto& [caption, value] : rows) AddRow(grid, DetailsText(caption), value);
 

@@ -171,6 +171,7 @@ QString DetailsText(DetailsCaption caption) {
     case DetailsCaption::kHtmlEntity: return QStringLiteral("HTML 実体参照");
     case DetailsCaption::kDecomposition: return QStringLiteral("分解");
     case DetailsCaption::kIconFont: return QStringLiteral("アイコンのフォント");
+    case DetailsCaption::kIconFontFile: return QStringLiteral("フォントファイル");
     case DetailsCaption::kNone: return QStringLiteral("なし");
     case DetailsCaption::kNoFontMissingBox: return QStringLiteral("なし（欠字の四角形で描かれます）");
     case DetailsCaption::kCopy: return QStringLiteral("コピー");

@@ -63,7 +63,7 @@ QString ConfigUnwritableText(const QString& path);
 // The details dialog's captions.
 enum class DetailsCaption {
   kTitle, kCode, kEnglishName, kJapaneseName, kBlock, kUnicodeVersion, kCategory, kUtf8, kUtf16, kHtmlEntity,
-  kDecomposition, kIconFont, kNone, kNoFontMissingBox, kCopy, kClose,
+  kDecomposition, kIconFont, kIconFontFile, kNone, kNoFontMissingBox, kCopy, kClose,
 };
 QString DetailsText(DetailsCaption caption);
 QString CopyFieldText(const QString& label);  // a copy button's name: "英語名をコピー"

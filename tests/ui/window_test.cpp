@@ -732,6 +732,7 @@ class WindowTest : public QObject {
         {"分解", "なし"}};
     for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(values.value(it.key()), it.value());
     QVERIFY(!values.value("アイコンのフォント").isEmpty());
+    QVERIFY2(QFileInfo(values.value("フォントファイル")).isFile(), qPrintable(values.value("フォントファイル")));
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       if (button->accessibleName() == "UTF-8をコピー") button->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("E2 98 83"));

@@ -7,6 +7,8 @@
 //    with the CPU time per symbol of the sets and the flush requests the
 //    disk under the folder completed meanwhile (goal: at most 500; other
 //    programs' flushes count too, so it is an upper bound).
+//  - the first web set drawn from a user's font file in a fresh process
+//    against the same set from the standard fonts (goal: at most 1.3x).
 // Every run writes its files (fsyncs included) into a fresh folder.
 #include <benchmark/benchmark.h>
 
@@ -85,6 +87,36 @@ void BM_FreshProcessSetAgainstThreePngs(benchmark::State& state) {
   state.counters["three_png_ms"] = 1000 * pngs / runs;
   state.counters["ratio"] = set / pngs;
 }
+// Arg 0: the snowman from DejaVu Sans Bold's file; 1: Material Icons' home
+// icon from its file. Each against the snowman's set from the standard fonts,
+// alternately.
+void BM_FreshProcessSetFromAFontFile(benchmark::State& state) {
+  const std::string chosen = state.range(0) == 0
+      ? "--font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 2603"
+      : "--font=/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf E88A";
+  double fromFile = 0, standard = 0;
+  for (auto _ : state) {
+    const double a = Seconds("--kit=web " + chosen);
+    const double b = Seconds(std::string("--kit=web ") + kSymbol);
+    if (a < 0 || b < 0) state.SkipWithError("tolvane-cli failed");
+    fromFile += a;
+    standard += b;
+  }
+  std::filesystem::remove_all(kFolder);
+  const double runs = double(state.iterations());
+  state.SetLabel("web set from a font file vs from the standard fonts, fresh processes");
+  state.counters["file_ms"] = 1000 * fromFile / runs;
+  state.counters["standard_ms"] = 1000 * standard / runs;
+  state.counters["ratio"] = fromFile / standard;
+}
+BENCHMARK(BM_FreshProcessSetFromAFontFile)
+    ->ArgName("icon_font")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_FreshProcessSetAgainstThreePngs)
     ->ArgName("desktop")
     ->Arg(0)

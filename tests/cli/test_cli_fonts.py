@@ -2,6 +2,7 @@
 standard fonts after it, and every font that cannot be used refused with one
 line before anything is written."""
 import os
+import resource
 import subprocess
 import tempfile
 import unittest
@@ -14,6 +15,8 @@ DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 MATERIAL = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
 AWESOME = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+BABELSTONE = "/usr/share/fonts/truetype/babelstone/BabelStoneHan.ttf"
+SANITIZED = "TOLVANE_SANITIZED" in os.environ
 
 
 def run(args, out):
@@ -149,6 +152,17 @@ class Fonts(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(out), "something was written")
 
+    def test_a_chosen_font_that_cannot_be_mapped_is_an_error_not_another_face(self):
+        if SANITIZED or not os.path.exists(BABELSTONE):
+            self.skipTest("the sanitizers reserve address space; or no BabelStone Han")
+        out = os.path.join(self.scratch.name, "out")
+        limit = 40 << 20  # less than the 51 MB font file
+        result = subprocess.run([CLI, "-q", "--out", out, "--font", BABELSTONE, "4E00"], capture_output=True,
+                                timeout=60, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(b"BabelStoneHan.ttf", result.stderr)
+        self.assertFalse(os.path.exists(out), "something was written")
+
     def test_fonts_that_cannot_be_used(self):
         scratch = self.scratch.name
         fifo = os.path.join(scratch, "pipe.ttf")
@@ -158,6 +172,9 @@ class Fonts(unittest.TestCase):
         text = os.path.join(scratch, "notes.otf")
         with open(text, "w") as f:
             f.write("not a font\n" * 100)
+        huge = os.path.join(scratch, "huge.ttf")  # 2 GB of nothing, sparse: never read whole
+        with open(huge, "wb") as f:
+            f.truncate(2 << 30)
         truncated = os.path.join(scratch, "cut.ttf")
         with open(DEJAVU, "rb") as source, open(truncated, "wb") as f:
             f.write(source.read(64))
@@ -169,6 +186,7 @@ class Fonts(unittest.TestCase):
             (["--font", empty], 1, b"is empty"),
             (["--font", text], 1, b"is not a font"),
             (["--font", truncated], 1, b"is not a font"),
+            (["--font", huge], 1, b"is not a font"),
             (["--font", DEJAVU, "--face=2"], 1, b"has no such face: it has 1"),
             (["--font", "No Such Family"], 1, b"no installed font family is called No Such Family"),
             (["--font="], 2, b"--font wants a font file"),

@@ -12,6 +12,7 @@
 #include "search/CldrNames.h"
 #include "search/CodeQuery.h"
 #include "search/NameWordGlossary.h"
+#include "search/NamedCharacters.h"
 #include "search/SearchText.h"
 
 namespace tolvane {
@@ -96,6 +97,13 @@ SymbolIndex::SymbolIndex() {
   });
 }
 
+SymbolIndex::~SymbolIndex() = default;
+
+const NamedCharacters& SymbolIndex::Beyond() const {
+  std::call_once(beyondMade_, [this] { beyond_ = std::make_unique<NamedCharacters>(); });
+  return *beyond_;
+}
+
 void SymbolIndex::AddTerm(std::string_view text, TermKind kind) {
   std::string folded = FoldForSearch(text);
   if (folded.empty()) return;
@@ -151,6 +159,18 @@ std::vector<char32_t> SymbolIndex::Find(std::string_view text, std::size_t limit
   std::vector<char32_t> found;
   found.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) found.push_back(symbols_[matches[i].symbol].codePoint);
+  if (found.size() >= limit) return found;
+  // Beyond the palette, after its symbols (株 finds ㈱ first): the character
+  // the query is or codes, where it is one that can be drawn.
+  if (const std::optional<char32_t> named = compared.named; named && !IsPaletteCharacter(*named)) {
+    const int8_t type = u_charType(UChar32(*named));
+    if (type != U_UNASSIGNED && type != U_CONTROL_CHAR && type != U_SURROGATE) found.push_back(*named);
+  }
+  if (compared.words.empty() || found.size() >= limit) return found;
+  // A list runs out of use long before the names do ("a" is in most).
+  constexpr std::size_t kMostBeyond = 100;
+  for (char32_t c : Beyond().Find(compared.folded, compared.words, std::min(kMostBeyond, limit - found.size())))
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
   return found;
 }
 
@@ -163,7 +183,8 @@ const SymbolIndex::Symbol* SymbolIndex::Lookup(char32_t codePoint) const {
 const std::string& SymbolIndex::EnglishName(char32_t codePoint) const {
   static const std::string none;
   const Symbol* symbol = Lookup(codePoint);
-  return symbol ? symbol->englishName : none;
+  if (symbol) return symbol->englishName;
+  return IsPaletteCharacter(codePoint) ? none : Beyond().Name(codePoint);
 }
 
 const std::string& SymbolIndex::JapaneseName(char32_t codePoint) const {

@@ -120,16 +120,18 @@ std::optional<char32_t> FormExtras::ShownCharacter() const {
 }
 
 // Characters outside the palette a query names: its code point typed out,
-// and the chosen font's glyphs by name. Only what some font draws: the
+// and the chosen font's glyphs by name. Only what some font has: the
 // palette's missing-glyph box stands for its own unassigned places alone.
+bool FormExtras::IsDrawn(char32_t c) {
+  const bool control = c <= 0x20 || (c >= 0x7F && c <= 0x9F);
+  if (control || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+  // As the command: refused only where no face has the character at all.
+  return fonts_->resolve(c, false).source != GlyphSource::kMissing;
+}
+
 std::vector<char32_t> FormExtras::FoundBeyondPalette(const std::string& query) {
   std::vector<char32_t> found;
-  auto drawn = [this](char32_t c) {
-    const bool control = c <= 0x20 || (c >= 0x7F && c <= 0x9F);
-    if (control || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
-    const GlyphSource source = fonts_->resolve(c, false).source;
-    return source == GlyphSource::kPrimary || source == GlyphSource::kFallback;
-  };
+  auto drawn = [this](char32_t c) { return IsDrawn(c); };
   try {
     if (const std::optional<char32_t> typed = CharacterNamedBy(query); typed && !IsPaletteCharacter(*typed) && drawn(*typed))
       found.push_back(*typed);
@@ -144,8 +146,10 @@ std::vector<char32_t> FormExtras::FoundBeyondPalette(const std::string& query) {
 }
 
 // Shows a character from beyond the palette: the palette keeps its range and
-// has no selection while the previews show it.
+// has no selection while the previews show it. One no font draws (a name
+// found by its Unicode name alone) is refused, as the command refuses it.
 void FormExtras::ShowCharacter(char32_t character) {
+  if (!IsDrawn(character)) throw Failure(FailureKind::kNoGlyph, CodeLabel(character).toStdString());
   form_.CategoryButtons1->ClearSelection();
   beyondPalette_ = character;
   form_.UpdatePreview();
@@ -159,7 +163,7 @@ void FormExtras::BindShortcuts() {
   });
   search_->SetFinderBeyondPalette([this](const std::string& query) { return FoundBeyondPalette(query); });
   connect(search_, &SymbolSearchBox::Chosen, this, [this, palette](char32_t chosen) {
-    if (!IsPaletteCharacter(chosen)) return ShowCharacter(chosen);
+    if (!IsPaletteCharacter(chosen)) return form_.Guarded([&] { ShowCharacter(chosen); });
     beyondPalette_.reset();
     palette->ChooseItem(palette->ItemWithCaption(QString::fromUcs4(&chosen, 1)));
   });

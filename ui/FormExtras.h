@@ -75,6 +75,7 @@ class FormExtras : public QObject {
   void ChooseFont(const std::optional<FontChoice>& choice);
   bool eventFilter(QObject* watched, QEvent* event) override;
   std::vector<char32_t> FoundBeyondPalette(const std::string& query);
+  bool IsDrawn(char32_t character);
   void ShowCharacter(char32_t character);
 
   TForm1& form_;

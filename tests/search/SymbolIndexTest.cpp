@@ -142,7 +142,23 @@ TEST(SearchNamesTest, EnglishAndJapaneseNames) {
   EXPECT_EQ(Index().JapaneseName(0x2603), "雪だるまと雪");
   EXPECT_EQ(Index().EnglishName(0x218C), "");  // unassigned
   EXPECT_EQ(Index().JapaneseName(0x2500), "");  // no CLDR name
-  EXPECT_EQ(Index().EnglishName(0x41), "");     // not in the palette
+  EXPECT_EQ(Index().EnglishName(0x41), "LATIN CAPITAL LETTER A");  // beyond the palette
+  EXPECT_EQ(Index().EnglishName(0x4E00), "");  // named by its code
+}
+
+// Characters beyond the palette follow its symbols: by their Unicode names
+// (exact first), and the character a query is or codes.
+TEST(SearchBeyondPaletteTest, NamesAndCodesFindAnyCharacterAfterThePalette) {
+  EXPECT_EQ(Index().Find("rocket", 3).front(), U'\U0001F680');
+  EXPECT_EQ(Index().Find("U+1F680"), std::vector<char32_t>{U'\U0001F680'});
+  EXPECT_EQ(Index().Find("latin capital letter a", 1), std::vector<char32_t>{U'\u24B6'});  // Ⓐ, in the palette
+  const std::vector<char32_t> stock = Index().Find("株");
+  ASSERT_GE(stock.size(), 2u);
+  EXPECT_EQ(stock.front(), U'\u3231');                                  // ㈱ first
+  EXPECT_NE(std::find(stock.begin(), stock.end(), U'\u682A'), stock.end());  // 株 itself after
+  EXPECT_LE(Index().Find("a").size(), Index().Find("a", 100000).size());
+  EXPECT_TRUE(Index().Find("zzzzqx").empty());
+  EXPECT_TRUE(Index().Find("U+0378").empty());  // unassigned
 }
 
 TEST(SearchBadInputTest, EmptyBlankAndInvalidQueriesFindNothing) {

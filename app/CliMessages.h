@@ -44,6 +44,8 @@ enum class UsageProblem {
   kBadFace,
   kEmptyFont,
   kGlyphWithoutFont,
+  kStdinTerminal,
+  kStdinUnreadable,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the
@@ -66,6 +68,9 @@ std::string SearchMissingMessage(const std::string& problem, MessageLanguage lan
 // What a lower layer reported, as a sentence in `language`, with the system's
 // reason as the C library words it under the current locale.
 std::string FailureMessage(const Failure& failure, MessageLanguage language);
+
+// A usage error in what "-" read from standard input, placed by its line.
+std::string StandardInputMessage(std::size_t line, const std::string& message, MessageLanguage language);
 
 // " (--help for usage)" after a usage error.
 std::string UsageHint(MessageLanguage language);

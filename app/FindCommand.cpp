@@ -34,8 +34,8 @@ void* OpenModule(std::string& problem) {
 
 }  // namespace
 
-std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, std::FILE* out,
-                                       std::string& problem) {
+std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, FindFormat format,
+                                       std::FILE* out, std::string& problem) {
   void* module = OpenModule(problem);
   if (!module) return std::nullopt;
   auto* entry = reinterpret_cast<ListMatchesEntry*>(dlsym(module, kListMatchesEntry));
@@ -45,7 +45,7 @@ std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t lim
     return std::nullopt;
   }
   // The module stays loaded: the process ends soon after.
-  return FindOutcome(entry(query.c_str(), limit, out));
+  return FindOutcome(entry(query.c_str(), limit, int(format), out));
 }
 
 }  // namespace tolvane

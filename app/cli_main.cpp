@@ -179,7 +179,9 @@ bool HasSpareDescriptors(int count) {
 int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language) {
   std::string problem;
   const std::optional<FindOutcome> outcome =
-      outputOpen ? ListMatches(*options.findQuery, options.findLimit, stdout, problem) : FindOutcome::kWriteFailed;
+      outputOpen ? ListMatches(*options.findQuery, options.findLimit,
+                               options.findJson ? FindFormat::kJson : FindFormat::kLines, stdout, problem)
+                 : FindOutcome::kWriteFailed;
   if (!outcome) {
     Complain(SearchMissingMessage(problem, language));
     return kExitWriteFailed;

@@ -23,16 +23,18 @@ std::string Spellings(const CliOptionEntry& entry) {
   return "--" + entry.name + (entry.letter ? std::string("|-") + entry.letter : "");
 }
 
-// What the value of an option is completed with, or nothing.
+// How the value of an option is completed: nothing where it is the user's
+// to type. Names of folders and files are quoted as names by bash.
 std::string ValueCompletion(const CliOptionEntry& entry) {
+  const std::string asNames = "compopt -o filenames 2>/dev/null; ";
   switch (entry.value) {
-    case OptionValue::kChoice: return "compgen -W '" + Join(entry.choices) + "' -- \"$value\"";
-    case OptionValue::kFolder: return "compopt -o filenames; compgen -d -- \"$value\"";
-    case OptionValue::kFile: return "compopt -o filenames; compgen -f -- \"$value\"";
+    case OptionValue::kChoice: return "COMPREPLY=($(compgen -W '" + Join(entry.choices) + "' -- \"$value\"))";
+    case OptionValue::kFolder: return asNames + "COMPREPLY=($(compgen -d -- \"$value\"))";
+    case OptionValue::kFile: return asNames + "COMPREPLY=($(compgen -f -- \"$value\"))";
     case OptionValue::kText:
     case OptionValue::kNone: break;
   }
-  return {};
+  return "COMPREPLY=()";
 }
 
 std::string Script(const std::vector<CliOptionEntry>& entries) {
@@ -42,9 +44,7 @@ std::string Script(const std::vector<CliOptionEntry>& entries) {
     longNames.push_back("--" + entry.name + (entry.value == OptionValue::kNone ? "" : "="));
     if (entry.value == OptionValue::kNone) continue;
     valueSpellings.push_back(Spellings(entry));
-    const std::string completion = ValueCompletion(entry);
-    valueCases += "        " + Spellings(entry) + ") " +
-                  (completion.empty() ? "COMPREPLY=()" : "COMPREPLY=($(" + completion + "))") + " ;;\n";
+    valueCases += "        " + Spellings(entry) + ") " + ValueCompletion(entry) + " ;;\n";
   }
   std::string valueOptions;
   for (const std::string& spelling : valueSpellings) valueOptions += (valueOptions.empty() ? "" : "|") + spelling;
@@ -80,7 +80,7 @@ std::string Script(const std::vector<CliOptionEntry>& entries) {
          "    fi\n"
          "    if [[ $cur == -* ]]; then\n"
          "        COMPREPLY=($(compgen -W '" + Join(longNames) + "' -- \"$cur\"))\n"
-         "        [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace\n"
+         "        [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null\n"
          "        return 0\n"
          "    fi\n"
          "    # Code points and ranges are the user's to type.\n"

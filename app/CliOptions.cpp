@@ -473,7 +473,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
 }
 
 std::vector<CliOptionEntry> CliOptionEntries() {
-  auto names = [](auto all, auto name) {
+  auto names = [](const auto& all, auto name) {
     std::vector<std::string> result;
     for (const auto& each : all) result.emplace_back(name(each));
     return result;

@@ -89,8 +89,8 @@ class Completion(unittest.TestCase):
             os.close(terminal)
 
 
-def write(arguments, stdin, out, **kwargs):
-    return subprocess.run([CLI, "-q", f"--out={out}", *arguments], input=stdin, capture_output=True, timeout=60,
+def write(arguments, data, out, **kwargs):
+    return subprocess.run([CLI, "-q", f"--out={out}", *arguments], input=data, capture_output=True, timeout=60,
                           **kwargs)
 
 
@@ -136,7 +136,7 @@ class StandardInput(unittest.TestCase):
 
     def test_closed_standard_input_gives_nothing(self):
         with tempfile.TemporaryDirectory() as out:
-            result = write(["-"], None, out, stdin=None, preexec_fn=lambda: os.close(0))
+            result = write(["-"], None, out, stdin=subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
             self.assertEqual(result.returncode, 2)
             self.assertIn(b"no code point given", result.stderr)
 

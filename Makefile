@@ -6,7 +6,7 @@ BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure configure-application build application run test check-sanitize deb bench sheet screenshot clean
+.PHONY: all deps deps-run configure configure-application build application run test check-reproducible check-sanitize deb bench sheet screenshot clean
 
 all: build
 
@@ -35,8 +35,14 @@ application: configure-application
 run: application
 	@$(BUILD_DIR)/app/tolvane
 
+# Every test but the one that builds the programs again in another folder.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE reproducible
+
+# The packages built again from a copy of the source in another folder give
+# the same bytes (packaging.reproducible; it builds the programs once more).
+check-reproducible: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L reproducible
 
 # The tests and whole-palette batches through every option under ASan and
 # UBSan, in their own tree; any report fails (see the script's header).

@@ -3,9 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,11 +11,6 @@
 
 namespace tolvane {
 namespace {
-
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
 
 // A message Qt gave while the guard was held, to be passed on later.
 struct HeldMessage {
@@ -42,15 +35,6 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 }  // namespace
-
-bool AnyDisplayNamed(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    // Qt takes its options with one dash or two.
-    const char* option = argv[i] + (std::strncmp(argv[i], "--", 2) == 0 ? 1 : 0);
-    if (std::strcmp(option, "-platform") == 0 || std::strcmp(option, "-display") == 0) return true;
-  }
-  return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
 
 PlatformStartGuard::PlatformStartGuard(std::string line) {
   fatalLine = std::move(line);

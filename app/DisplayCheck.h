@@ -3,13 +3,9 @@
 
 namespace tolvane {
 
-// Whether the command line (-platform, -display) or the environment
-// (QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY) names a window system for Qt to
-// start on. Without one, Qt would try X11's default display and abort.
-bool AnyDisplayNamed(int argc, char** argv);
-
 // Held while the QApplication is being made. Qt ends a failed start of its
-// window system with a fatal error, some warnings before it, and an abort;
+// window system (no display named, none answering, a Wayland socket
+// missing) with a fatal error, some warnings before it, and an abort;
 // under the guard that becomes `line` alone on standard error and exit
 // status 1. Qt's other messages from that time are passed on once the start
 // has succeeded, when the guard goes.

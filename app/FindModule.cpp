@@ -34,18 +34,19 @@ bool WriteLines(const tolvane::SymbolIndex& index, const std::vector<char32_t>& 
   return true;
 }
 
-// One array, an object a match, a missing name null; one line, ending in a
-// line feed.
+// One array, an object a match with its keys in the lines' order, a missing
+// name null; one line, ending in a line feed.
 bool WriteJson(const tolvane::SymbolIndex& index, const std::vector<char32_t>& found, std::FILE* out) {
-  auto name = [](const std::string& text) { return text.empty() ? nlohmann::json() : nlohmann::json(text); };
-  nlohmann::json list = nlohmann::json::array();
+  using Json = nlohmann::ordered_json;
+  auto name = [](const std::string& text) { return text.empty() ? Json() : Json(text); };
+  Json list = Json::array();
   for (char32_t c : found)
     list.push_back({{"code", Code(c)},
                     {"character", Character(c)},
                     {"english", name(index.EnglishName(c))},
                     {"japanese", name(index.JapaneseName(c))}});
   // Names that are not UTF-8 (none are) would be replaced, not thrown over.
-  return Write(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', out);
+  return Write(list.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n', out);
 }
 
 }  // namespace

@@ -45,11 +45,7 @@ bool AnsweredInformation(int argc, char** argv, int& status) {
 int main(int argc, char** argv) {
   if (int status = 0; AnsweredInformation(argc, argv, status)) return status;
   // Without a display the window cannot open: one line that says so, rather
-  // than Qt's abort and its advice to reinstall.
-  if (!tolvane::AnyDisplayNamed(argc, argv)) {
-    std::fputs(tolvane::NoDisplayLine().c_str(), stderr);
-    return 1;
-  }
+  // than Qt's warnings, its abort and its advice to reinstall.
   std::optional<tolvane::PlatformStartGuard> guard(std::in_place, tolvane::NoDisplayLine());
   QApplication app(argc, argv);
   guard.reset();

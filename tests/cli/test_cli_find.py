@@ -62,7 +62,7 @@ class Find(unittest.TestCase):
                 listed = json.loads(result.stdout)
                 self.assertEqual([[m["code"], m["character"], m["english"] or "", m["japanese"] or ""] for m in listed],
                                  lines)
-                self.assertTrue(all(set(m) == {"code", "character", "english", "japanese"} for m in listed))
+                self.assertTrue(all(list(m) == ["code", "character", "english", "japanese"] for m in listed))
         self.assertIsNone(json.loads(run(["--find=337B", "--json"]).stdout)[0]["japanese"])
         tool = subprocess.run(f"'{CLI}' --find arrow --json | {sys.executable} -m json.tool", shell=True,
                               capture_output=True)

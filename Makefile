@@ -5,6 +5,9 @@
 BUILD_DIR   ?= build
 BENCH_DIR   ?= build-bench
 JOBS        ?= $(shell nproc)
+# CMake's makes run below this one: without this each says every folder it
+# enters and leaves, a third of what `make run` prints.
+MAKEFLAGS   += --no-print-directory
 
 .PHONY: all deps deps-run configure configure-application build application run test check-reproducible check-sanitize deb bench sheet screenshot clean
 

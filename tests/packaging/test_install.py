@@ -3,6 +3,7 @@ AppStream description pass their validators, the desktop files point at what
 is installed, the manual pages render without warnings and keep up with the
 command line, and the icon set is complete and each picture the size it says.
 """
+import datetime
 import gzip
 import os
 import re
@@ -122,6 +123,14 @@ class ManPages(unittest.TestCase):
                 title = next(line for line in man_source(page).splitlines()
                              if line.startswith(".TH "))
                 self.assertIn(f" {version}\"", title)
+
+    # Both pages carry the release's date, not the day they were built on, so
+    # that builds on different days give the same bytes.
+    def test_pages_are_dated_by_the_release(self):
+        release = datetime.date.fromisoformat(metainfo().find("releases/release").get("date"))
+        dates = [shlex.split(next(line for line in man_source(page).splitlines() if line.startswith(".TH ")))[3]
+                 for page in MAN_PAGES]
+        self.assertEqual(dates, [release.isoformat(), release.strftime("%B %Y")])
 
     # The page is made from --help, so whatever --help names, the page names.
     def test_cli_page_names_every_option_of_help(self):

@@ -111,6 +111,12 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kEmptyFont:
       return {"{option} wants a font file or an installed font family",
               "{option} にはフォントファイルかインストールされているフォント名を指定してください"};
+    case UsageProblem::kStdinTerminal:
+      return {"{option} reads code points from standard input, which is a terminal: give them as arguments or through a pipe",
+              "{option} は標準入力からコードポイントを読みますが、標準入力が端末です。引数かパイプで指定してください"};
+    case UsageProblem::kStdinUnreadable:
+      return {"cannot read code points from standard input: {value}",
+              "標準入力からコードポイントを読み込めません: {value}"};
     case UsageProblem::kShapeBitmap:
       return {"{option} {value} leaves the corners transparent, which .bmp files cannot be",
               "{option} {value} は角を透明にするため、.bmp ファイルには使えません"};
@@ -268,6 +274,12 @@ std::string SearchMissingMessage(const std::string& problem, MessageLanguage lan
   return Fill(language == MessageLanguage::kJapanese ? "検索モジュールを読み込めません。{reason}"
                                                      : "cannot load the search module: {reason}",
               {{"{reason}", problem}});
+}
+
+std::string StandardInputMessage(std::size_t line, const std::string& message, MessageLanguage language) {
+  return Fill(language == MessageLanguage::kJapanese ? "標準入力の {line} 行目: {message}"
+                                                     : "standard input, line {line}: {message}",
+              {{"{line}", std::to_string(line)}, {"{message}", message}});
 }
 
 std::string UsageHint(MessageLanguage language) {

@@ -47,6 +47,8 @@ enum class UsageProblem {
   kGlyphWithoutFont,
   kBadAxis,
   kAxisWithoutFont,
+  kStdinTerminal,
+  kStdinUnreadable,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the
@@ -69,6 +71,9 @@ std::string SearchMissingMessage(const std::string& problem, MessageLanguage lan
 // What a lower layer reported, as a sentence in `language`, with the system's
 // reason as the C library words it under the current locale.
 std::string FailureMessage(const Failure& failure, MessageLanguage language);
+
+// A usage error in what "-" read from standard input, placed by its line.
+std::string StandardInputMessage(std::size_t line, const std::string& message, MessageLanguage language);
 
 // " (--help for usage)" after a usage error.
 std::string UsageHint(MessageLanguage language);

@@ -16,6 +16,7 @@
 #include <getopt.h>
 #include <iconv.h>
 
+#include "app/InputWords.h"
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
 
@@ -30,7 +31,9 @@ const char* const kCliUsage =
     "Code points are hexadecimal, with or without \"U+\": any character a font\n"
     "draws (1F680, 0041), files named with as many digits as it needs\n"
     "(1F680_48.png); FIRST-LAST takes every palette character between its ends,\n"
-    "which may lie anywhere in U+2100..U+33FF.\n"
+    "which may lie anywhere in U+2100..U+33FF. An argument - reads more of them\n"
+    "from standard input, one or more a line; standard input may not be a\n"
+    "terminal then.\n"
     "\n"
     "Options:\n"
     "  -f, --format=FORMAT   ico, bmp, png or svg (default png); svg writes one\n"
@@ -86,6 +89,9 @@ const char* const kCliUsage =
     "                        name, Japanese name, separated by tabs; writes nothing.\n"
     "                        With --font, the font's glyphs named QUERY come first\n"
     "      --limit=N         list at most N symbols (default 20)\n"
+    "      --json            with --find: print the matches as one JSON array of\n"
+    "                        objects with code, character, english and japanese\n"
+    "                        (null where a symbol has no such name)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -118,7 +124,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
   return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
 }
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph, kAxis };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph, kAxis, kJson };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -143,6 +149,7 @@ constexpr option kOptions[] = {
     {"face", required_argument, nullptr, kFace},
     {"glyph", required_argument, nullptr, kGlyph},
     {"axis", required_argument, nullptr, kAxis},
+    {"json", no_argument, nullptr, kJson},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -354,6 +361,22 @@ class Parser {
       if (IsPaletteCharacter(c)) Add(c, options);
   }
 
+  // "-": the code points and ranges standard input gives, one or more a
+  // line. A terminal there is refused rather than waited on.
+  void AddStandardInput(const std::string& option, CliOptions& options) {
+    if (isatty(STDIN_FILENO)) Fail(UsageProblem::kStdinTerminal, option);
+    // Longer than any code point or range ("U+10FFFF-U+10FFFF").
+    constexpr std::size_t kLongestWord = 64;
+    const WordsEnd end = ReadWords(STDIN_FILENO, kLongestWord, [&](const std::string& word, std::size_t line) {
+      try {
+        AddCharacters(word, options);
+      } catch (const CliUsageError& error) {
+        throw CliUsageError{StandardInputMessage(line, error.message, language_)};
+      }
+    });
+    if (end == WordsEnd::kFailed) Fail(UsageProblem::kStdinUnreadable, option, std::strerror(errno));
+  }
+
   // The option as the user wrote it, without any "=value".
   static std::string Spelling(const char* argument) {
     const std::string text = argument ? argument : "";
@@ -378,6 +401,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   CliOptions options;
   IconRequest& request = options.request;
   std::string limitSpelling;
+  std::string jsonSpelling;
   std::optional<int> face;
   std::vector<FontAxis> axes;
   std::string axisSpelling;
@@ -445,6 +469,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.findLimit = parser.Limit(spelling, value);
         limitSpelling = spelling;
         break;
+      case kJson:
+        options.findJson = true;
+        jsonSpelling = spelling;
+        break;
       case ':': parser.Fail(UsageProblem::kMissingValue, spelling); break;
       default:
         // An option given a value it does not take is known by its name.
@@ -457,6 +485,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   }
   if (options.help || options.version) return options;
   if (!limitSpelling.empty() && !options.findQuery) parser.Fail(UsageProblem::kLimitWithoutFind, limitSpelling);
+  if (!jsonSpelling.empty() && !options.findQuery) parser.Fail(UsageProblem::kLimitWithoutFind, jsonSpelling);
   if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
   if (!axes.empty() && !request.font) parser.Fail(UsageProblem::kAxisWithoutFont, axisSpelling);
   if (request.font) {
@@ -468,13 +497,44 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     return options;
   }
   // getopt has moved the operands behind the options in `argv`.
-  for (int i = optind; i < int(storage.size()); ++i) parser.AddCharacters(argv[std::size_t(i)], options);
+  for (int i = optind; i < int(storage.size()); ++i) {
+    const std::string operand = argv[std::size_t(i)];
+    if (operand == "-")
+      parser.AddStandardInput(operand, options);
+    else
+      parser.AddCharacters(operand, options);
+  }
   if (options.characters.empty() && options.glyphNames.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
   if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
   options.plan = std::move(std::get<IconPlan>(plan));
   return options;
+}
+
+std::vector<CliOptionEntry> CliOptionEntries() {
+  auto names = [](const auto& all, auto name) {
+    std::vector<std::string> result;
+    for (const auto& each : all) result.emplace_back(name(each));
+    return result;
+  };
+  std::vector<CliOptionEntry> entries;
+  for (const option* o = kOptions; o->name; ++o) {
+    CliOptionEntry entry{o->name, o->val < 256 ? char(o->val) : char(0), OptionValue::kNone, {}};
+    if (o->has_arg != no_argument) entry.value = OptionValue::kText;
+    switch (o->val) {
+      case 'f': entry.choices = names(EveryFileFormat(), [](const FileFormatTraits& t) { return t.name; }); break;
+      case kKit: entry.choices = names(kIconKits, IconKitName); break;
+      case kShape: entry.choices = names(kBackgroundShapes, BackgroundShapeName); break;
+      case kRender: entry.choices = names(kRenderModes, RenderModeName); break;
+      case 'o': entry.value = OptionValue::kFolder; break;
+      case kFont: entry.value = OptionValue::kFile; break;
+      default: break;
+    }
+    if (!entry.choices.empty()) entry.value = OptionValue::kChoice;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 }  // namespace tolvane

@@ -18,6 +18,7 @@ struct CliOptions {
   std::vector<std::string> glyphNames;  // --glyph: glyphs of the chosen font, drawn after `characters`
   std::optional<std::string> findQuery;  // --find: list matching symbols instead of writing
   std::size_t findLimit = 20;
+  bool findJson = false;  // --json: the matches as one JSON array
   bool help = false;
   bool version = false;
 };
@@ -33,5 +34,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments,
                            MessageLanguage language = MessageLanguage::kEnglish);
 
 extern const char* const kCliUsage;
+
+// The command's options as a shell completes them, read from the parser's
+// own table: every long option, its short letter (none: 0), and what value
+// it takes, with the choices where they are a fixed list.
+enum class OptionValue { kNone, kText, kChoice, kFolder, kFile };
+struct CliOptionEntry {
+  std::string name;  // without the dashes
+  char letter = 0;
+  OptionValue value = OptionValue::kNone;
+  std::vector<std::string> choices;  // for kChoice
+};
+std::vector<CliOptionEntry> CliOptionEntries();
 
 }  // namespace tolvane

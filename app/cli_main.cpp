@@ -23,6 +23,7 @@
 #include "export/FileNames.h"
 #include "export/OutputFolder.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/GlyphNames.h"
 
 namespace {
 
@@ -213,33 +214,32 @@ int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language
     Complain(ProblemMessage(CliProblem::kStatusUnwritable, EBADF, language));
     return kExitWriteFailed;
   }
-  std::vector<char32_t> listed;
-  FindOutcome glyphs = FindOutcome::kNothingMatched;
+  std::vector<NamedGlyph> named;
   if (options.request.font) {
     try {
-      const FontSource fonts(*options.request.font);
-      glyphs = ListGlyphMatches(fonts, *options.findQuery, options.findLimit, stdout, listed);
+      named = FontSource(*options.request.font).GlyphsMatching(*options.findQuery, options.findLimit);
     } catch (const Failure& failure) {
       Complain(FailureMessage(failure, language));
       return kExitWriteFailed;
     }
   }
+  // A glyph no character maps to cannot be drawn: it is not listed.
+  std::vector<FoundGlyph> glyphs;
+  for (const NamedGlyph& glyph : named)
+    if (glyph.character != 0) glyphs.push_back({glyph.character, glyph.name.c_str()});
   std::string problem;
-  const std::size_t left = options.findLimit - std::min(options.findLimit, listed.size());
   const std::optional<FindOutcome> outcome =
-      glyphs == FindOutcome::kWriteFailed ? FindOutcome::kWriteFailed
-      : left == 0                         ? FindOutcome::kNothingMatched
-                                          : ListMatches(*options.findQuery, left, stdout, problem, listed);
+      ListMatches(*options.findQuery, options.findLimit, options.findJson ? FindFormat::kJson : FindFormat::kLines,
+                  glyphs, stdout, problem);
   if (!outcome) {
     Complain(SearchMissingMessage(problem, language));
     return kExitWriteFailed;
   }
-  if (*outcome == FindOutcome::kWriteFailed || std::fflush(stdout) != 0) {
+  if (*outcome == FindOutcome::kWriteFailed) {
     Complain(ProblemMessage(CliProblem::kStatusUnwritable, errno, language));
     return kExitWriteFailed;
   }
-  const bool matched = *outcome == FindOutcome::kMatched || glyphs == FindOutcome::kMatched;
-  return matched ? kExitDone : kExitWriteFailed;
+  return *outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
 }
 
 int Run(const CliOptions& options, MessageLanguage language) {

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "app/DisplayCheck.h"
 #include "app/ProgramInfo.h"
 #include "app/Startup.h"
 #include "ui/UTolvaneMain.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 
@@ -41,7 +44,11 @@ bool AnsweredInformation(int argc, char** argv, int& status) {
 
 int main(int argc, char** argv) {
   if (int status = 0; AnsweredInformation(argc, argv, status)) return status;
+  // Without a display the window cannot open: one line that says so, rather
+  // than Qt's warnings, its abort and its advice to reinstall.
+  std::optional<tolvane::PlatformStartGuard> guard(std::in_place, tolvane::NoDisplayLine());
   QApplication app(argc, argv);
+  guard.reset();
   tolvane::PrepareApplication(app);
   TForm1 form;
   form.show();

@@ -137,14 +137,16 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
 
 }  // namespace
 
+std::string_view IconKitName(IconKit kit) { return kit == IconKit::kWeb ? "web" : "desktop"; }
+
 std::optional<IconKit> IconKitNamed(std::string_view name) {
-  if (name == "web") return IconKit::kWeb;
-  if (name == "desktop") return IconKit::kDesktop;
+  for (IconKit kit : kIconKits)
+    if (IconKitName(kit) == name) return kit;
   return std::nullopt;
 }
 
 std::string KitFolderName(IconKit kit, char32_t character) {
-  return FileStem(character) + (kit == IconKit::kWeb ? "-web" : "-desktop");
+  return FileStem(character) + "-" + std::string(IconKitName(kit));
 }
 
 RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {

@@ -18,6 +18,7 @@ inline constexpr IconKit kIconKits[] = {IconKit::kWeb, IconKit::kDesktop};
 
 // "web" or "desktop", as the command line spells them; none for other names.
 std::optional<IconKit> IconKitNamed(std::string_view name);
+std::string_view IconKitName(IconKit kit);
 
 // One file of a set: its path below the output folder ('/' between folders)
 // and its bytes.

@@ -32,7 +32,7 @@ std::string_view BackgroundShapeName(BackgroundShape shape) {
 }
 
 std::optional<BackgroundShape> ParseBackgroundShape(std::string_view name) {
-  for (BackgroundShape shape : {BackgroundShape::kSquare, BackgroundShape::kRounded, BackgroundShape::kCircle})
+  for (BackgroundShape shape : kBackgroundShapes)
     if (BackgroundShapeName(shape) == name) return shape;
   return std::nullopt;
 }

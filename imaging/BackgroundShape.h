@@ -14,6 +14,9 @@ enum class BackgroundShape {
   kCircle,   // the circle the icon's square holds
 };
 
+inline constexpr BackgroundShape kBackgroundShapes[] = {BackgroundShape::kSquare, BackgroundShape::kRounded,
+                                                       BackgroundShape::kCircle};
+
 // A rounded square's corner radius, as a share of the icon's side.
 inline constexpr double kRoundedCornerShare = 0.2;
 

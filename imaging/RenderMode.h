@@ -12,6 +12,7 @@ enum class RenderMode {
 };
 
 inline constexpr RenderMode kDefaultRenderMode = RenderMode::kSample;
+inline constexpr RenderMode kRenderModes[] = {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth};
 
 // The name the command line and the settings file use: "sample", "crisp", "smooth".
 std::string_view RenderModeName(RenderMode mode);

@@ -14,3 +14,11 @@ endforeach()
 set_tests_properties(ui.program--help PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: tolvane ")
 set_tests_properties(ui.program--version PROPERTIES
   PASS_REGULAR_EXPRESSION "^tolvane [0-9.]+\nCopyright \\(C\\) [0-9]+ the Tolvane authors")
+
+# No display to open the window on: one line and exit 1, not Qt's abort.
+add_test(NAME ui.program_no_display
+         COMMAND ${SYSTEM_PYTHON} -m unittest -v test_no_display
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/app)
+set_tests_properties(ui.program_no_display PROPERTIES
+  ENVIRONMENT "TOLVANE_PROGRAM=$<TARGET_FILE:tolvane>;PYTHONDONTWRITEBYTECODE=1")
+set_property(TEST ui.program_no_display APPEND PROPERTY LABELS e2e)

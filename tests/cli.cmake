@@ -11,11 +11,11 @@ target_link_libraries(no_unnamed_files PRIVATE ${CMAKE_DL_LIBS})
 # Stands for a file system whose renames take no flags.
 add_library(no_rename_flags MODULE ${CMAKE_CURRENT_LIST_DIR}/cli/no_rename_flags.c)
 
-foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits test_cli_fonts test_cli_sets)
+foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits test_cli_fonts test_cli_sets test_cli_shell)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)
   set_tests_properties(cli.${suite} PROPERTIES
-    ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;TOLVANE_NO_UNNAMED_FILES=$<TARGET_FILE:no_unnamed_files>;TOLVANE_NO_RENAME_FLAGS=$<TARGET_FILE:no_rename_flags>;PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;TOLVANE_BASH_COMPLETION=${CMAKE_BINARY_DIR}/app/tolvane-cli.bash-completion;TOLVANE_NO_UNNAMED_FILES=$<TARGET_FILE:no_unnamed_files>;TOLVANE_NO_RENAME_FLAGS=$<TARGET_FILE:no_rename_flags>;PYTHONDONTWRITEBYTECODE=1")
   set_property(TEST cli.${suite} APPEND PROPERTY LABELS e2e)
 endforeach()

@@ -16,3 +16,13 @@ foreach(suite install deb)
 endforeach()
 set_property(TEST packaging.deb APPEND PROPERTY LABELS deb)
 set_tests_properties(packaging.deb PROPERTIES TIMEOUT 300)
+
+# The packages built again from a copy of the source in another folder: slow,
+# so `make test` leaves it to `make check-reproducible` (label reproducible).
+add_test(NAME packaging.reproducible
+         COMMAND ${SYSTEM_PYTHON} -m unittest -v test_reproducible
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/packaging)
+set_tests_properties(packaging.reproducible PROPERTIES ENVIRONMENT "${_packaging_environment}"
+                     LABELS "e2e;deb;reproducible" TIMEOUT 1800)
+# Both run CPack over this build tree.
+set_tests_properties(packaging.deb packaging.reproducible PROPERTIES RESOURCE_LOCK tolvane_cpack)

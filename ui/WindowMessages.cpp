@@ -97,6 +97,8 @@ QString ShapeChoiceText(BackgroundShape shape) {
 
 std::string TerminalLine(const std::string& message) { return "tolvane: " + Printable(message) + "\n"; }
 
+std::string NoDisplayLine() { return TerminalLine("no display: set DISPLAY or use tolvane-cli"); }
+
 QString RenderChoiceText(RenderMode mode) {
   switch (mode) {
     case RenderMode::kSample: return QStringLiteral("描画: 標準 (512 ピクセルから縮小)");

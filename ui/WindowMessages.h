@@ -80,6 +80,9 @@ QString MatchCountText(int count);  // "3 件"
 // drive the terminal.
 std::string TerminalLine(const std::string& message);
 
+// The window started with no display to show it on, for standard error.
+std::string NoDisplayLine();
+
 // Why the folder button could not open the folder at `path`.
 QString FolderMissingText(const std::string& path);
 QString FolderOpenerMissingText(const std::string& path);

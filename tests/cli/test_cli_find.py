@@ -1,9 +1,11 @@
 """tolvane-cli --find: the search index from the command line, its output
 format, exit codes and bad queries."""
+import json
 import os
 import random
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -48,6 +50,28 @@ class Find(unittest.TestCase):
         result = run(["--find", "zzqqxx"])
         self.assertEqual((result.returncode, result.stdout, result.stderr), (1, b"", b""))
 
+    # --json's array, read back by Python's own parser as a script would,
+    # holds the same matches as the lines, a missing name as null.
+    def test_json_lists_the_same_matches(self):
+        for query, limit in [("arrow", "30"), ("337B", "5"), ("雪", "20")]:
+            with self.subTest(query=query):
+                lines = rows(run(["--find", query, "--limit", limit]))
+                result = run(["--find", query, "--limit", limit, "--json"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.endswith(b"]\n"))
+                listed = json.loads(result.stdout)
+                self.assertEqual([[m["code"], m["character"], m["english"] or "", m["japanese"] or ""] for m in listed],
+                                 lines)
+                self.assertTrue(all(list(m) == ["code", "character", "english", "japanese"] for m in listed))
+        self.assertIsNone(json.loads(run(["--find=337B", "--json"]).stdout)[0]["japanese"])
+        tool = subprocess.run(f"'{CLI}' --find arrow --json | {sys.executable} -m json.tool", shell=True,
+                              capture_output=True)
+        self.assertEqual(tool.returncode, 0, tool.stderr)
+
+    def test_json_nothing_found_is_an_empty_array_and_exit_1(self):
+        result = run(["--json", "--find", "zzqqxx"])
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (1, b"[]\n", b""))
+
     def test_usage_errors_exit_2(self):
         cases = [
             (["--find", ""], b"--find"),
@@ -58,6 +82,7 @@ class Find(unittest.TestCase):
             (["--limit", "3", "2603"], b"--find"),
             (["--find", "snow", "2603"], b"2603"),
             (["--find"], b"--find"),
+            (["--json", "2603"], b"--json"),
         ]
         for args, needle in cases:
             with self.subTest(args=args):

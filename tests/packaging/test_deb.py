@@ -12,12 +12,15 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
+import feature_list
+
 BUILD = Path(os.environ["TOLVANE_BUILD_DIR"])
 CPACK = os.environ["TOLVANE_CPACK"]
 APPSTREAM_ID = os.environ["TOLVANE_APPSTREAM_ID"]
 INSTALL_DEPS = Path(__file__).resolve().parents[2] / "scripts/install-deps"
 
-CHANGELOG = Path(__file__).resolve().parents[2] / "packaging/changelog"
+SOURCE = Path(__file__).resolve().parents[2]
+CHANGELOG = SOURCE / "packaging/changelog"
 
 # --find's search, loaded by the command only for --find.
 FIND_MODULE = "usr/lib/tolvane/modules/tolvane-find.so"
@@ -28,6 +31,8 @@ EXPECTED_FILES = {
         FIND_MODULE,
         "usr/share/doc/tolvane-cli/changelog.gz",
         "usr/share/doc/tolvane-cli/copyright",
+        "usr/share/doc/tolvane-cli/NOTICE",
+        "usr/share/bash-completion/completions/tolvane-cli",
         "usr/share/man/man1/tolvane-cli.1.gz",
     ]),
     "tolvane": sorted([
@@ -36,6 +41,7 @@ EXPECTED_FILES = {
         f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml",
         "usr/share/doc/tolvane/changelog.gz",
         "usr/share/doc/tolvane/copyright",
+        "usr/share/doc/tolvane/NOTICE",
         "usr/share/man/man1/tolvane.1.gz",
         "usr/share/icons/hicolor/scalable/apps/tolvane.svg",
     ] + [f"usr/share/icons/hicolor/{n}x{n}/apps/tolvane.png" for n in (16, 24, 32, 48, 64, 128, 256)]),
@@ -53,11 +59,11 @@ DEBS = {}
 ROOTS = {}
 
 
-def build_packages(out):
+def build_packages(out, build=BUILD):
     """The packages as `make deb` builds them: dated by the changelog."""
     epoch = subprocess.run(["dpkg-parsechangelog", "-l", str(CHANGELOG), "-STimestamp"],
                            capture_output=True, text=True, check=True).stdout.strip()
-    subprocess.run([CPACK, "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(out)],
+    subprocess.run([CPACK, "-G", "DEB", "--config", str(build / "CPackConfig.cmake"), "-B", str(out)],
                    check=True, stdout=subprocess.DEVNULL, env={**os.environ, "SOURCE_DATE_EPOCH": epoch})
     return {run(["dpkg-deb", "--field", str(deb), "Package"], check=True).stdout.strip(): deb
             for deb in out.glob("*.deb")}
@@ -157,6 +163,38 @@ class Package(unittest.TestCase):
         self.assertEqual([top.group(1), release.get("version"), *reported], [version] * 4)
         self.assertEqual(release.get("date"),
                          email.utils.parsedate_to_datetime(signed.group(1)).date().isoformat())
+
+    # What `apt show` shows: the feature list, the window's package all of it,
+    # the command's what the command does.
+    def test_descriptions_list_the_features(self):
+        for package, expected in [("tolvane", feature_list.english()),
+                                  ("tolvane-cli", feature_list.english(for_command=True))]:
+            with self.subTest(package):
+                description = control_field(package, "Description")
+                self.assertIn("favicons", description.splitlines()[0])
+                bullets = re.findall(r"^ {1,2}\* (.*(?:\n {3,4}\S.*)*)", description, re.M)
+                self.assertEqual([" ".join(b.split()) for b in bullets], expected)
+                self.assertLessEqual(max(map(len, description.splitlines())), 80)
+
+    # The copyright file, read by Debian's own parser: the CLDR data under the
+    # Unicode licence, whose text is NOTICE's, installed beside it.
+    def test_copyright_names_the_cldr_data_and_its_licence(self):
+        from debian.copyright import Copyright
+        notice = (SOURCE / "NOTICE").read_text(encoding="utf-8")
+        licence = notice[notice.index("UNICODE, INC. LICENSE AGREEMENT"):]
+        for package in PACKAGES:
+            with self.subTest(package):
+                doc = ROOTS[package] / "usr/share/doc" / package
+                with open(doc / "copyright", encoding="utf-8") as text:
+                    copyright = Copyright(text, strict=True)
+                self.assertEqual(copyright.find_files_paragraph("app/main.cpp").license.synopsis, "Expat")
+                cldr = copyright.find_files_paragraph("search/CldrNames.inc")
+                self.assertEqual(cldr.license.synopsis, "Unicode-DFS-2016")
+                self.assertIn("Unicode, Inc.", cldr.copyright)
+                stated = [p.license.text for p in copyright.all_license_paragraphs()
+                           if p.license.synopsis == "Unicode-DFS-2016"]
+                self.assertEqual([text.split() for text in stated], [licence.split()])
+                self.assertEqual((doc / "NOTICE").read_text(encoding="utf-8"), notice)
 
     def test_lintian_finds_no_error_or_warning(self):
         result = run(["lintian", "--fail-on", "error,warning", "--display-info", *map(str, DEBS.values())])

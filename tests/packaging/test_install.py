@@ -3,6 +3,7 @@ AppStream description pass their validators, the desktop files point at what
 is installed, the manual pages render without warnings and keep up with the
 command line, and the icon set is complete and each picture the size it says.
 """
+import datetime
 import gzip
 import os
 import re
@@ -14,6 +15,8 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from configparser import ConfigParser
 from pathlib import Path
+
+import feature_list
 
 BUILD = Path(os.environ["TOLVANE_BUILD_DIR"])
 CLI = os.environ["TOLVANE_CLI"]
@@ -121,6 +124,14 @@ class ManPages(unittest.TestCase):
                              if line.startswith(".TH "))
                 self.assertIn(f" {version}\"", title)
 
+    # Both pages carry the release's date, not the day they were built on, so
+    # that builds on different days give the same bytes.
+    def test_pages_are_dated_by_the_release(self):
+        release = datetime.date.fromisoformat(metainfo().find("releases/release").get("date"))
+        dates = [shlex.split(next(line for line in man_source(page).splitlines() if line.startswith(".TH ")))[3]
+                 for page in MAN_PAGES]
+        self.assertEqual(dates, [release.isoformat(), release.strftime("%B %Y")])
+
     # The page is made from --help, so whatever --help names, the page names.
     def test_cli_page_names_every_option_of_help(self):
         help_text = run([CLI, "--help"], check=True).stdout
@@ -144,20 +155,50 @@ class ManPages(unittest.TestCase):
                 with self.subTest(line=words):
                     self.assertIn(words, normalised)
 
-    # The examples are typed by readers as they stand: each must run as shown.
+    # The examples are typed by readers as they stand, pipes and all: each
+    # must run as shown, in a shell that finds the built command.
     def test_cli_page_examples_run(self):
         examples = man_source("tolvane-cli").split(".SH EXAMPLES", 1)[1].split("\n.SH", 1)[0]
-        commands = [shlex.split(line[3:]) for line in examples.splitlines()
-                    if line.startswith(".B tolvane-cli ")]
-        self.assertTrue(commands)
+        commands = [line[3:].replace("\\(aq", "'").replace("\\e", "\\") for line in examples.splitlines()
+                    if line.startswith(".B ") and "tolvane-cli " in line]
+        self.assertGreaterEqual(len(commands), 8)
         with tempfile.TemporaryDirectory() as home:
+            (Path(home) / "bin").mkdir()
+            (Path(home) / "bin/tolvane-cli").symlink_to(CLI)
             environment = {key: value for key, value in os.environ.items()
                            if not key.startswith("XDG_")}
-            environment["HOME"] = home
+            environment.update(HOME=home, PATH=f"{home}/bin:{os.environ['PATH']}")
             for command in commands:
-                with self.subTest(" ".join(command)):
-                    result = run([CLI] + command[1:], cwd=home, env=environment)
+                with self.subTest(command):
+                    result = run(["bash", "-o", "pipefail", "-c", command], cwd=home, env=environment)
                     self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(len(os.listdir(Path(home) / "icons")), 4 * 3 + 15)
+
+
+class Features(unittest.TestCase):
+    """The texts made from packaging/features say what it says, and what the
+    README lists is that list."""
+
+    def test_readme_lists_the_features(self):
+        self.assertEqual(feature_list.readme_features(), feature_list.english())
+
+    def test_metainfo_lists_every_feature_in_english_and_japanese(self):
+        items = metainfo().findall("description/ul/li")
+        english = [li.text for li in items if li.get("{http://www.w3.org/XML/1998/namespace}lang") is None]
+        japanese = [li.text for li in items if li.get("{http://www.w3.org/XML/1998/namespace}lang") == "ja"]
+        self.assertEqual(english, feature_list.english())
+        self.assertEqual(japanese, [f["ja"] for f in feature_list.features()])
+
+    def test_man_pages_list_their_features(self):
+        for page, expected in [("tolvane", feature_list.english()),
+                               ("tolvane-cli", feature_list.english(for_command=True))]:
+            with self.subTest(page):
+                shown = run(["man", "--nh", "--nj", "-l", str(ROOT / f"usr/share/man/man1/{page}.1.gz")],
+                            env={**os.environ, "MANWIDTH": "400", "LC_ALL": "C.UTF-8"}, check=True).stdout
+                section = shown.split("\nFEATURES\n", 1)[1]
+                section = section[:re.search(r"^[A-Z]", section, re.M).start()]
+                listed = [feature_list.words(item) for item in section.split("•") if item.strip()]
+                self.assertEqual(listed, expected)
 
 
 def png_size(path):

@@ -44,6 +44,11 @@ enum class UsageProblem {
   kBadFace,
   kEmptyFont,
   kGlyphWithoutFont,
+  kBadName,
+  kBadAppId,
+  kBadBase,
+  kDarkForeFaint,
+  kKitOptionElsewhere,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

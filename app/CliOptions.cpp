@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@
 #include <getopt.h>
 #include <iconv.h>
 
+#include "export/DesktopEntry.h"
+#include "imaging/Contrast.h"
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
 
@@ -112,7 +115,8 @@ constexpr bool IsDrawableCharacter(char32_t c) {
   return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
 }
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph,
+               kName, kAppId, kBase, kDarkFore };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -136,6 +140,10 @@ constexpr option kOptions[] = {
     {"font", required_argument, nullptr, kFont},
     {"face", required_argument, nullptr, kFace},
     {"glyph", required_argument, nullptr, kGlyph},
+    {"name", required_argument, nullptr, kName},
+    {"app-id", required_argument, nullptr, kAppId},
+    {"base", required_argument, nullptr, kBase},
+    {"dark-fore", required_argument, nullptr, kDarkFore},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -280,6 +288,55 @@ class Parser {
     return std::size_t(limit);
   }
 
+  // A web app's name: UTF-8 text of 1 to kMostNameCharacters characters
+  // without control characters; quotes, '<' and '&' are escaped where written.
+  std::string AppName(const std::string& option, const std::string& text) const {
+    if (!IsValidUtf8(text)) Fail(UsageProblem::kBadName, option, text);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c & 0xC0) != 0x80) ++characters;
+      const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) Fail(UsageProblem::kBadName, option, text);
+    }
+    if (text.find_first_not_of(' ') == std::string::npos || characters > kMostNameCharacters)
+      Fail(UsageProblem::kBadName, option, text);
+    return text;
+  }
+
+  // A desktop app id, which names files: reverse DNS only.
+  std::string AppId(const std::string& option, const std::string& text) const {
+    if (!IsAppId(text)) Fail(UsageProblem::kBadAppId, option, text);
+    return text;
+  }
+
+  // What head.html's links begin with: a path, or an https address; no
+  // quote, angle bracket, backslash, space or control character. A '/' is
+  // added at the end where missing.
+  std::string Base(const std::string& option, const std::string& text) const {
+    if (text.empty()) return text;
+    const bool unsafe = std::any_of(text.begin(), text.end(), [](char c) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      return u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`';
+    });
+    const std::size_t colon = text.find(':');
+    const bool scheme = colon != std::string::npos && colon < text.find('/');
+    const bool https = text.rfind("https://", 0) == 0 && text.size() > 8;
+    if (unsafe || !IsValidUtf8(text) || (scheme && !https)) Fail(UsageProblem::kBadBase, option, text);
+    return text.back() == '/' ? text : text + "/";
+  }
+
+  // The dark-scheme glyph colour, which must stand out on a dark tab.
+  TColor DarkFore(const std::string& option, const std::string& text) const {
+    const TColor color = Color(option, text);
+    if (ContrastRatio(color, kDarkTab) < kLeastGlyphContrast) {
+      char ratio[16];
+      std::snprintf(ratio, sizeof ratio, "%.2f", ContrastRatio(color, kDarkTab));
+      Fail(UsageProblem::kDarkForeFaint, option, text + " " + ratio);
+    }
+    return color;
+  }
+
   // The request's problem as the option the user wrote names it.
   [[noreturn]] void Refuse(RequestProblem problem, const IconRequest& request) const {
     const std::string shape(BackgroundShapeName(request.shape));
@@ -335,6 +392,25 @@ class Parser {
   std::unordered_set<char32_t> seen_;
 };
 
+// How the user wrote the options that belong to one kind of set.
+struct KitSpellings {
+  std::string name;
+  std::string appId;
+  std::string base;
+  std::string darkFore;
+};
+
+// The set options apply to one kind of set each: given elsewhere they are
+// refused rather than ignored.
+void CheckKitOptions(const Parser& parser, const KitSpellings& spellings, const IconRequest& request) {
+  const bool web = request.kit == IconKit::kWeb, desktop = request.kit == IconKit::kDesktop;
+  if (!spellings.name.empty() && !web && !desktop) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.name, "web, desktop");
+  if (!spellings.appId.empty() && !desktop) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.appId, "desktop");
+  if (!spellings.base.empty() && !web) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.base, "web");
+  if (!spellings.darkFore.empty() && !(web && request.transparent))
+    parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.darkFore, "web --transparent");
+}
+
 }  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLanguage language) {
@@ -350,6 +426,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   std::string limitSpelling;
   std::optional<int> face;
   std::string glyphSpelling;
+  KitSpellings kitSpellings;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -393,6 +470,22 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.glyphNames.push_back(value);
         glyphSpelling = spelling;
         break;
+      case kName:
+        options.appName = parser.AppName(spelling, value);
+        kitSpellings.name = spelling;
+        break;
+      case kAppId:
+        request.kitTraits.appId = parser.AppId(spelling, value);
+        kitSpellings.appId = spelling;
+        break;
+      case kBase:
+        request.kitTraits.base = parser.Base(spelling, value);
+        kitSpellings.base = spelling;
+        break;
+      case kDarkFore:
+        request.kitTraits.darkGlyphColor = parser.DarkFore(spelling, value);
+        kitSpellings.darkFore = spelling;
+        break;
       case kFace:
         face = parser.Face(spelling, value);
         parser.faceSpelling = spelling;
@@ -431,6 +524,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
   if (face && !request.font) parser.Fail(UsageProblem::kFaceWithoutFile, parser.faceSpelling);
   if (request.font) request.font->face = face;
+  CheckKitOptions(parser, kitSpellings, request);
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
   if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
   options.plan = std::move(std::get<IconPlan>(plan));

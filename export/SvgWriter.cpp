@@ -100,10 +100,13 @@ std::string ShapeElement(BackgroundShape shape, int side) {
 }  // namespace
 
 Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background,
-                BackgroundShape shape) {
+                BackgroundShape shape, std::optional<TColor> darkGlyphColor) {
   const std::string extent = std::to_string(side);
   const bool cut = background && shape != BackgroundShape::kSquare;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + extent + " " + extent + "\">";
+  // A style rule outranks the fill attribute, and only under a dark scheme.
+  if (darkGlyphColor)
+    svg += "<style>@media (prefers-color-scheme:dark){path{fill:" + HexColor(*darkGlyphColor) + "}}</style>";
   // Ink the placement puts beyond a shaped background is cut off, as in the bitmaps.
   if (cut) svg += "<clipPath id=\"shape\">" + ShapeElement(shape, side) + "/></clipPath>";
   if (background) svg += ShapeElement(shape, side) + " fill=\"" + HexColor(*background) + "\"/>";
@@ -120,12 +123,13 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
   return Bytes(svg.begin(), svg.end());
 }
 
-Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look) {
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor) {
   const BackgroundShape shape = look.transparent ? BackgroundShape::kSquare : look.shape;
   const IconLayout layout{look.bold, look.center, ShapeMarginPercent(shape, look.marginPercent), kCanvasSide};
   const std::optional<TColor> background =
       look.transparent ? std::nullopt : std::optional<TColor>(look.chosenBackground);
-  return EncodeSvg(TraceGlyphPath(fonts, look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape);
+  return EncodeSvg(TraceGlyphPath(fonts, look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape,
+                   darkGlyphColor);
 }
 
 }  // namespace tolvane

@@ -1,0 +1,26 @@
+#pragma once
+#include "imaging/Color.h"
+
+namespace tolvane {
+
+// The tab colours a favicon is seen on: a light browser's and a dark one's.
+inline constexpr TColor kLightTab = 0xFFFFFF;
+inline constexpr TColor kDarkTab = MakeColor(0x35, 0x36, 0x3A);
+
+// The least contrast a glyph keeps against the tab it is drawn on, as the
+// contrast rule for graphics asks.
+inline constexpr double kLeastGlyphContrast = 3.0;
+
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double RelativeLuminance(TColor color);
+
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double ContrastRatio(TColor a, TColor b);
+
+// The glyph colour shown on a dark tab: `glyph` itself where it reaches
+// kLeastGlyphContrast against kDarkTab, else `glyph` mixed with white by the
+// least share that reaches it (its hue kept, made lighter). White reaches
+// about 12:1, so there always is one.
+TColor DarkSchemeGlyphColor(TColor glyph);
+
+}  // namespace tolvane

@@ -16,8 +16,10 @@ from PIL import Image
 CLI = os.environ["TOLVANE_CLI"]
 CHARACTERS = ["2603", "23F0", "27F7", "3042", "2801", "337B"]
 WEB_FILES = ["apple-touch-icon.png", "favicon.ico", "favicon.svg", "head.html", "icon-192.png", "icon-512.png",
-             "icon-maskable-192.png", "icon-maskable-512.png", "site.webmanifest"]
-HICOLOR = [16, 24, 32, 48, 64, 128, 256, 512]
+             "icon-maskable-192.png", "icon-maskable-512.png", "icon-monochrome-512.png", "preview.html",
+             "site.webmanifest"]
+HICOLOR = [16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 256, 512]
+DESKTOP_ICO = [16, 20, 24, 32, 40, 48, 64, 96, 128, 256]
 
 
 def run(*args):
@@ -73,7 +75,8 @@ def check_web_set(test, folder, transparent):
     with open(os.path.join(folder, "site.webmanifest")) as manifest:
         icons = json.load(manifest)["icons"]
     test.assertEqual(sorted((i["purpose"], i["sizes"]) for i in icons),
-                     [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"), ("maskable", "512x512")])
+                     [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"), ("maskable", "512x512"),
+                      ("monochrome", "512x512")])
     for icon in icons:
         side = int(icon["sizes"].split("x")[0])
         with Image.open(os.path.join(folder, icon["src"])) as image:
@@ -90,21 +93,24 @@ def check_web_set(test, folder, transparent):
     if transparent:
         test.assertEqual(touch.getpixel((0, 0)), (255, 255, 255, 255))
     with open(os.path.join(folder, "head.html")) as head:
-        for line in head:
-            href = line.split('href="/')[1].split('"')[0]
-            test.assertIn(href, WEB_FILES)
+        lines = head.read().splitlines()
+    for line in lines:
+        if "href=" in line:
+            test.assertIn(line.split('href="')[1].split('"')[0], WEB_FILES)
+    test.assertEqual(sum('name="theme-color"' in line for line in lines), 2)
     svg = rsvg(os.path.join(folder, "favicon.svg"))
     test.assertEqual(svg.size, (64, 64))
 
 
 def check_desktop_set(test, folder, stem):
-    expected = [f"{stem}.icns", f"{stem}.ico", f"hicolor/scalable/apps/{stem}.svg"]
+    expected = [f"{stem}.icns", f"{stem}.ico", f"hicolor/scalable/apps/{stem}.svg", f"{stem}.desktop",
+                f"hicolor/symbolic/apps/{stem}-symbolic.svg", "INSTALL.txt", "preview.html"]
     expected += [f"hicolor/{n}x{n}/apps/{stem}.png" for n in HICOLOR]
     test.assertEqual(listing(folder), sorted(expected))
     ico = os.path.join(folder, f"{stem}.ico")
-    test.assertEqual(icotool_sizes(ico), [16, 24, 32, 48, 64, 128, 256])
+    test.assertEqual(icotool_sizes(ico), DESKTOP_ICO)
     with Image.open(ico) as image:
-        test.assertEqual(sorted(image.info["sizes"]), [(n, n) for n in (16, 24, 32, 48, 64, 128, 256)])
+        test.assertEqual(sorted(image.info["sizes"]), [(n, n) for n in DESKTOP_ICO])
         image.size = (256, 256)
         test.assertEqual(image.convert("RGBA").size, (256, 256))
     with Image.open(os.path.join(folder, f"{stem}.icns")) as image:
@@ -118,6 +124,11 @@ def check_desktop_set(test, folder, stem):
         with Image.open(os.path.join(folder, f"hicolor/{n}x{n}/apps/{stem}.png")) as image:
             test.assertEqual((image.format, image.size), ("PNG", (n, n)))
     rsvg(os.path.join(folder, f"hicolor/scalable/apps/{stem}.svg"))
+    symbolic = rsvg(os.path.join(folder, f"hicolor/symbolic/apps/{stem}-symbolic.svg"), 16)
+    test.assertEqual(symbolic.getpixel((0, 0))[3], 0)
+    validated = subprocess.run(["desktop-file-validate", os.path.join(folder, f"{stem}.desktop")],
+                               capture_output=True, text=True)
+    test.assertEqual((validated.returncode, validated.stdout), (0, ""))
 
 
 class Sets(unittest.TestCase):
@@ -191,6 +202,55 @@ class Shapes(unittest.TestCase):
                                                                          text=True, check=True).stdout)
 
 
+class AppTraits(unittest.TestCase):
+    """The names, links and app id as the options give them, escaped where
+    they are written."""
+
+    def test_a_short_name_is_cut_between_whole_characters(self):
+        for name, short in (("ABCDEFGHIJKe\u0301XYZ", "ABCDEFGHIJKe\u0301"), ("雪だるま" * 3 + "\U0001F1EF\U0001F1F5", "雪だるま" * 3),
+                            ("Snow Man Melting", "Snow Man"), ("Snowman" * 2, "SnowmanSnowm")):
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as out:
+                self.assertEqual(run("--kit=web", "--name", name, "--out", out, "2603").returncode, 0)
+                with open(os.path.join(out, "2603-web", "site.webmanifest")) as manifest:
+                    self.assertEqual(json.load(manifest)["short_name"], short)
+
+    def test_a_name_with_markup_is_escaped(self):
+        name = 'Tom & "Jerry" <b>'
+        with tempfile.TemporaryDirectory() as out:
+            result = run("--kit=web", "--name", name, "--base=https://cdn.example.org/i", "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(out, "2603-web", "site.webmanifest")) as manifest:
+                text = manifest.read()
+            self.assertNotIn("<", text)
+            fields = json.loads(text)
+            self.assertEqual(fields["name"], name)
+            self.assertEqual(fields["short_name"], 'Tom & "Jerry')
+            self.assertEqual((fields["start_url"], fields["display"]), (".", "standalone"))
+            with open(os.path.join(out, "2603-web", "head.html")) as head:
+                self.assertIn('href="https://cdn.example.org/i/favicon.svg"', head.read())
+            with open(os.path.join(out, "2603-web", "preview.html")) as page:
+                self.assertIn("Tom &amp; &quot;Jerry&quot; &lt;b&gt;", page.read())
+
+    def test_default_names_in_english_and_japanese(self):
+        cases = [("C.UTF-8", "SNOWMAN", "SNOWMAN"), ("ja_JP.UTF-8", "雪だるまと雪", "雪だるまと雪"),
+                 ("C.UTF-8", "UPWARDS ARROW FROM BAR", "UPWARDS")]
+        for locale, name, short in cases:
+            with self.subTest(locale=locale, name=name), tempfile.TemporaryDirectory() as out:
+                code = "2603" if "SNOW" in name or "雪" in name else "21A5"
+                env = dict(os.environ, LC_ALL=locale, LANG=locale)
+                result = subprocess.run([CLI, "--kit=web", "--out", out, code], capture_output=True, text=True, env=env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(out, f"{code}-web", "site.webmanifest")) as manifest:
+                    fields = json.load(manifest)
+                self.assertEqual((fields["name"], fields["short_name"]), (name, short))
+
+    def test_the_app_id_names_the_icons_and_the_entry(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run("--kit=desktop", "--app-id=org.example.Snow_Man", "--name=Snow\\Man", "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            check_desktop_set(self, os.path.join(out, "2603-desktop"), "org.example.Snow_Man")
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--kit=mobile", "2603"], "--kit"),
@@ -202,6 +262,23 @@ class BadInput(unittest.TestCase):
         (["--shape=circle", "--transparent", "2603"], "--transparent"),
         (["--kit=web", "--shape=rounded", "-t", "2603"], "--transparent"),
         (["--shape=rounded", "--format=bmp", "2603"], ".bmp"),
+        (["--kit=web", "--name=", "2603"], "--name"),
+        (["--kit=web", "--name=" + "x" * 46, "2603"], "--name"),
+        (["--kit=web", "--name=a\tb", "2603"], "--name"),
+        (["--kit=web", "--name=a\u0085b", "2603"], "--name"),
+        (["--name=Snow", "2603"], "--kit=web, desktop"),
+        (["--kit=desktop", "--app-id=snow", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org/example.App", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org..App", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org.2example", "2603"], "--app-id"),
+        (["--kit=web", "--app-id=org.example.App", "2603"], "--kit=desktop"),
+        (["--kit=web", '--base=/icons"/', "2603"], "--base"),
+        (["--kit=web", "--base=http://example.org/", "2603"], "--base"),
+        (["--kit=web", "--base=javascript:alert(1)", "2603"], "--base"),
+        (["--kit=web", "--base=a b", "2603"], "--base"),
+        (["--kit=desktop", "--base=/icons", "2603"], "--kit=web"),
+        (["--kit=web", "-t", "--dark-fore=404040", "2603"], "3:1"),
+        (["--kit=web", "--dark-fore=FFFFFF", "2603"], "--transparent"),
     ]
 
     def test_usage_errors_exit_2_and_write_nothing(self):

@@ -17,8 +17,8 @@ NO_UNNAMED_FILES = os.environ.get("TOLVANE_NO_UNNAMED_FILES")
 SANITIZED = "TOLVANE_SANITIZED" in os.environ
 TAG = b".tolvane-"
 SUFFIX_ALPHABET = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-WEB_FILES = 9
-DESKTOP_FILES = 11
+WEB_FILES = 11
+DESKTOP_FILES = 19
 TIMEOUT = 300  # a hang fails the test instead of holding the suite
 
 

@@ -134,7 +134,7 @@ std::vector<std::string> DesktopFaults(const std::vector<KitFile>& files) {
     if (path.ends_with(".ico")) {
       std::vector<int> sides;
       for (const QImage& image : ReadAll(file.bytes, "ico")) sides.push_back(image.width());
-      if (sides != std::vector<int>{16, 24, 32, 48, 64, 128, 256}) faults.push_back(path + ": sides");
+      if (sides != std::vector<int>{16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) faults.push_back(path + ": sides");
     } else if (path.ends_with(".png")) {
       const std::size_t sideAt = path.find("hicolor/") + 8;
       const int side = std::stoi(path.substr(sideAt));

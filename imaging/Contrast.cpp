@@ -33,7 +33,7 @@ TColor DarkSchemeGlyphColor(TColor glyph) {
   for (int share = 0; share <= kSteps; ++share) {
     const TColor mixed =
         MakeColor(Mix(RedOf(glyph), share, kSteps), Mix(GreenOf(glyph), share, kSteps), Mix(BlueOf(glyph), share, kSteps));
-    if (ContrastRatio(mixed, kDarkTab) >= kLeastGlyphContrast) return mixed;
+    if (ContrastRatio(mixed, kDarkTab) >= kDarkSchemeGlyphContrast) return mixed;
   }
   return 0xFFFFFF;
 }

@@ -17,10 +17,15 @@ double RelativeLuminance(TColor color);
 // (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
 double ContrastRatio(TColor a, TColor b);
 
+// The contrast the automatic dark-scheme colour aims at: above
+// kLeastGlyphContrast, so that the thin strokes of a glyph, which a small
+// icon draws in part-covered pixels only, still reach that.
+inline constexpr double kDarkSchemeGlyphContrast = 4.5;
+
 // The glyph colour shown on a dark tab: `glyph` itself where it reaches
-// kLeastGlyphContrast against kDarkTab, else `glyph` mixed with white by the
-// least share that reaches it (its hue kept, made lighter). White reaches
-// about 12:1, so there always is one.
+// kDarkSchemeGlyphContrast against kDarkTab, else `glyph` mixed with white
+// by the least share that reaches it (its hue kept, made lighter). White
+// reaches about 12:1, so there always is one.
 TColor DarkSchemeGlyphColor(TColor glyph);
 
 }  // namespace tolvane

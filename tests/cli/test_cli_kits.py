@@ -251,6 +251,50 @@ class AppTraits(unittest.TestCase):
             check_desktop_set(self, os.path.join(out, "2603-desktop"), "org.example.Snow_Man")
 
 
+GTK_LOOKUP = """
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+theme = Gtk.IconTheme.new()
+for name, side in zip(sys.argv[1::2], sys.argv[2::2]):
+    info = theme.lookup_icon(name, int(side), 0)
+    print(side, info.get_base_size() if info else 0, info.get_filename() if info else "")
+"""
+
+
+class ThemeLookup(unittest.TestCase):
+    """The desktop set's hicolor tree copied into a fresh XDG data folder,
+    with no index.theme or cache of its own: GTK 3 and Qt 6 find the icon by
+    its app id at every size, and GTK the symbolic one."""
+
+    def test_gtk_and_qt_find_the_icons_by_app_id(self):
+        app_id = "org.example.SnowMan"
+        with tempfile.TemporaryDirectory() as home:
+            out, data = os.path.join(home, "out"), os.path.join(home, "data")
+            result = run("--kit=desktop", "--app-id", app_id, "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            os.makedirs(os.path.join(data, "icons"))
+            subprocess.run(["cp", "-r", os.path.join(out, "2603-desktop", "hicolor"), os.path.join(data, "icons")],
+                           check=True)
+            env = {"PATH": "/usr/bin:/bin", "HOME": home, "XDG_DATA_HOME": data, "XDG_DATA_DIRS": "/usr/share",
+                   "XDG_RUNTIME_DIR": home}
+            asked = []
+            for side in HICOLOR:
+                asked += [app_id, str(side)]
+            gtk = subprocess.run(["/usr/bin/python3", "-c", GTK_LOOKUP, *asked, app_id + "-symbolic", "16"],
+                                 env=env, capture_output=True, text=True, check=True)
+            lines = [line.split(" ", 2) for line in gtk.stdout.splitlines()]
+            for (side, base, path), n in zip(lines, HICOLOR):
+                self.assertEqual((int(side), int(base)), (n, n))
+                self.assertEqual(path, os.path.join(data, f"icons/hicolor/{n}x{n}/apps/{app_id}.png"))
+            self.assertEqual(lines[-1][2], os.path.join(data, f"icons/hicolor/symbolic/apps/{app_id}-symbolic.svg"))
+            qt = subprocess.run([os.environ["QT_THEME_LOOKUP"], app_id, *map(str, HICOLOR)], env=env,
+                                capture_output=True, text=True)
+            self.assertEqual(qt.returncode, 0, qt.stderr)
+            self.assertEqual(qt.stdout.splitlines(), [f"{n} {n}" for n in HICOLOR])
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--kit=mobile", "2603"], "--kit"),

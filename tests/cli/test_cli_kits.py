@@ -263,6 +263,25 @@ for name, side in zip(sys.argv[1::2], sys.argv[2::2]):
 """
 
 
+class Progress(unittest.TestCase):
+    def test_a_set_run_counts_set_by_set_on_a_terminal(self):
+        import pty
+        with tempfile.TemporaryDirectory() as out:
+            leader, follower = pty.openpty()
+            result = subprocess.run([CLI, "-q", "--kit=web", "--out", out, "2600-2603"], stderr=follower)
+            os.close(follower)
+            shown = b""
+            try:
+                while chunk := os.read(leader, 4096):
+                    shown += chunk
+            except OSError:
+                pass  # the terminal's other end is closed
+            os.close(leader)
+            self.assertEqual(result.returncode, 0)
+            for done in range(1, 5):
+                self.assertIn(f"{done}/4".encode(), shown)
+
+
 class ThemeLookup(unittest.TestCase):
     """The desktop set's hicolor tree copied into a fresh XDG data folder,
     with no index.theme or cache of its own: GTK 3 and Qt 6 find the icon by

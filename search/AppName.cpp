@@ -1,6 +1,8 @@
 #include "search/AppName.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,14 @@ std::string CharacterAppName(char32_t character, bool japanese) {
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = u_charName(UChar32(character), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
   return U_SUCCESS(status) ? std::string(name, std::size_t(length)) : std::string();
+}
+
+bool JapaneseNamesWanted() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return std::strncmp(value, "ja", 2) == 0;
+  }
+  return false;
 }
 
 std::string ShortAppName(const std::string& name, std::size_t graphemes) {

@@ -10,6 +10,11 @@ namespace tolvane {
 // name.
 std::string CharacterAppName(char32_t character, bool japanese);
 
+// Whether the user's locale asks for Japanese names: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set begins with "ja", as the command's
+// messages decide their language.
+bool JapaneseNamesWanted();
+
 // A short name of at most `graphemes` user-perceived characters, never
 // splitting one (a base and its marks, an emoji sequence): `name` itself
 // when it is that short; else cut after the last space that leaves at

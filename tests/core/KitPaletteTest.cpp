@@ -142,7 +142,8 @@ std::string BrokenFavicon(FontLibrary& fonts, PreviewOptions look, const std::ve
   look.render = RenderMode::kSmooth;
   std::vector<AlphaPlane> alpha;
   const int sides[] = {16};
-  const Bitmap32 smooth = ApplyAlpha(ComposeIcons(fonts, look, sides, &alpha)[0], alpha[0]);
+  const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
+  const Bitmap32 smooth = WithAlphaOrKey(images[0], alpha.empty() ? AlphaPlane{} : alpha[0], kTransColor);
   const int pieces = CountInkPieces(shown), smoothPieces = CountInkPieces(smooth);
   if (pieces <= smoothPieces) return {};
   return "favicon.ico: 16 px in " + std::to_string(pieces) + " pieces, smooth in " + std::to_string(smoothPieces);

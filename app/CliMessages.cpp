@@ -82,8 +82,8 @@ Texts UsageTexts(UsageProblem kind) {
       return {"--find takes no code points to write: {value}",
               "--find には書き出すコードポイントを併せて指定できません: {value}"};
     case UsageProblem::kBadKit:
-      return {"{option} wants web or desktop, not: {value}",
-              "{option} には web、desktop のいずれかを指定してください: {value}"};
+      return {"{option} wants web, desktop or android, not: {value}",
+              "{option} には web、desktop、android のいずれかを指定してください: {value}"};
     case UsageProblem::kKitWithOption:
       return {"--kit writes a set of fixed files and sizes and does not go with {option}",
               "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"};

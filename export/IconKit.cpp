@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "export/AndroidResources.h"
 #include "export/DesktopEntry.h"
 #include "export/FileNames.h"
 #include "export/IcnsWriter.h"
@@ -16,7 +17,9 @@
 #include "export/TransparencyKey.h"
 #include "export/WebTexts.h"
 #include "imaging/Contrast.h"
+#include "imaging/GlyphPath.h"
 #include "imaging/InkPieces.h"
+#include "imaging/OutlineIcons.h"
 
 namespace tolvane {
 namespace {
@@ -134,6 +137,37 @@ std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std:
   return files;
 }
 
+// The launcher icon's legacy PNGs, by density, before adaptive icons.
+constexpr std::array<std::pair<const char*, int>, 5> kLegacyLauncherSides = {
+    {{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}}};
+
+std::vector<KitFile> AndroidKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
+  const std::string folder = KitFolderName(IconKit::kAndroid, look.character) + "/res/";
+  const PreviewOptions opaque = Opaque(look);
+  // The foreground: the outline, cropped and centred inside the safe circle.
+  const IconLayout layout{look.bold, true, std::max(look.marginPercent, kAdaptiveMargin), kCanvasSide};
+  const GlyphPath path = TraceGlyphPath(fonts, look.character, layout, kAdaptiveSide);
+  std::vector<KitFile> files;
+  files.push_back({folder + "mipmap-anydpi-v26/ic_launcher.xml", Text(AdaptiveIconXml())});
+  files.push_back({folder + "mipmap-anydpi-v26/ic_launcher_round.xml", Text(AdaptiveIconXml())});
+  files.push_back({folder + "drawable/ic_launcher_foreground.xml", Text(VectorDrawableXml(path, look.glyphColor))});
+  files.push_back({folder + "drawable/ic_launcher_monochrome.xml", Text(VectorDrawableXml(path, 0x000000))});
+  files.push_back({folder + "values/ic_launcher_background.xml", Text(BackgroundColorXml(opaque.chosenBackground))});
+  PreviewOptions legacy = opaque;
+  legacy.center = true;
+  legacy.marginPercent = std::max(legacy.marginPercent, kTouchIconMargin);
+  for (const auto& [density, side] : kLegacyLauncherSides)
+    for (const BackgroundShape shape : {BackgroundShape::kRounded, BackgroundShape::kCircle}) {
+      legacy.shape = shape;
+      const std::string name = shape == BackgroundShape::kCircle ? "ic_launcher_round.png" : "ic_launcher.png";
+      files.push_back({folder + "mipmap-" + density + "/" + name, EncodePng(DrawIcon(fonts, legacy, render, side), PngDeflate::kRuns)});
+    }
+  files.push_back({KitFolderName(IconKit::kAndroid, look.character) + "/preview.html",
+                   Text(AndroidPreviewPage(FileStem(look.character), SvgPathData(path), path.evenOdd, look.glyphColor,
+                                           opaque.chosenBackground))});
+  return files;
+}
+
 std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
                                 const KitTraits& traits) {
   const std::string folder = KitFolderName(IconKit::kDesktop, look.character) + "/";
@@ -180,6 +214,7 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
 std::optional<IconKit> IconKitNamed(std::string_view name) {
   if (name == "web") return IconKit::kWeb;
   if (name == "desktop") return IconKit::kDesktop;
+  if (name == "android") return IconKit::kAndroid;
   return std::nullopt;
 }
 
@@ -187,6 +222,7 @@ std::string KitFolderName(IconKit kit, char32_t character) {
   switch (kit) {
     case IconKit::kWeb: return FileStem(character) + "-web";
     case IconKit::kDesktop: return FileStem(character) + "-desktop";
+    case IconKit::kAndroid: return FileStem(character) + "-android";
   }
   return FileStem(character);
 }
@@ -224,6 +260,7 @@ std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char3
   switch (plan.kit.value_or(IconKit::kWeb)) {
     case IconKit::kWeb: return WebKit(fonts, look, plan.render, plan.kitTraits);
     case IconKit::kDesktop: return DesktopKit(fonts, look, plan.render, plan.kitTraits);
+    case IconKit::kAndroid: return AndroidKit(fonts, look, plan.render);
   }
   return {};
 }

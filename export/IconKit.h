@@ -13,11 +13,13 @@ namespace tolvane {
 class FontLibrary;
 struct IconPlan;
 
-// The sets of files a site or a desktop application wants for its icon.
-enum class IconKit { kWeb, kDesktop };
-inline constexpr IconKit kIconKits[] = {IconKit::kWeb, IconKit::kDesktop};
+// The sets of files a site, a desktop application or an Android app wants
+// for its icon.
+enum class IconKit { kWeb, kDesktop, kAndroid };
+inline constexpr IconKit kIconKits[] = {IconKit::kWeb, IconKit::kDesktop, IconKit::kAndroid};
 
-// "web" or "desktop", as the command line spells them; none for other names.
+// "web", "desktop" or "android", as the command line spells them; none for
+// other names.
 std::optional<IconKit> IconKitNamed(std::string_view name);
 
 // One file of a set: its path below the output folder ('/' between folders)
@@ -27,7 +29,8 @@ struct KitFile {
   Bytes bytes;
 };
 
-// The set's own folder below the output folder: "2603-web", "2603-desktop".
+// The set's own folder below the output folder: "2603-web", "2603-desktop",
+// "2603-android".
 std::string KitFolderName(IconKit kit, char32_t character);
 
 // The render mode of the set's icons of `side` pixels. Without a chosen mode,
@@ -94,7 +97,15 @@ inline constexpr double kMaskableSafeRadius = 0.4;
 //   desktop: ID.ico (16 to 256), ID.icns (16 to 1024),
 //            hicolor/NxN/apps/ID.png (16 to 512), hicolor/scalable/apps/ID.svg,
 //            hicolor/symbolic/apps/ID-symbolic.svg, ID.desktop, INSTALL.txt,
-//            preview.html; ID the app id, else the code point XXXX.
+//            preview.html; ID the app id, else the code point XXXX;
+//   android: res/mipmap-anydpi-v26/ic_launcher.xml and ic_launcher_round.xml
+//            (adaptive icons: background colour, foreground, monochrome),
+//            res/drawable/ic_launcher_foreground.xml and
+//            ic_launcher_monochrome.xml (vector drawables of the outline,
+//            its ink inside the 66 dp safe circle),
+//            res/values/ic_launcher_background.xml,
+//            res/mipmap-{m,h,xh,xxh,xxx}hdpi/ic_launcher.png (rounded square)
+//            and ic_launcher_round.png (circle), 48 to 192, preview.html.
 std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char32_t character);
 
 }  // namespace tolvane

@@ -90,4 +90,30 @@ std::string DesktopPreviewPage(const std::string& id, std::span<const int> sides
   return page;
 }
 
+std::string AndroidPreviewPage(const std::string& title, const std::string& pathData, bool evenOdd, TColor glyph,
+                               TColor background) {
+  std::string page = PageStart(title);
+  page += "<h1>" + HtmlEscaped(title) + "</h1>\n";
+  // The themed icon: the monochrome layer in a tint over a pale one.
+  const std::pair<TColor, TColor> schemes[] = {{glyph, background}, {MakeColor(0x1F, 0x3A, 0x5F), MakeColor(0xD6, 0xE3, 0xFF)}};
+  const char* const captions[] = {"Adaptive icon under the launchers' masks", "Themed (monochrome) icon"};
+  for (int i = 0; i < 2; ++i) {
+    page += "<h2>" + std::string(captions[i]) + "</h2>\n<div class=\"row\">\n";
+    for (const char* mask : {"circle", "squircle", "rounded", "teardrop"}) {
+      const std::string icon = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"18 18 72 72\" width=\"96\" height=\"96\" class=\"" +
+                               std::string(mask) + "\"><rect x=\"0\" y=\"0\" width=\"108\" height=\"108\" fill=\"" +
+                               CssColor(schemes[i].second) + "\"/><path fill=\"" + CssColor(schemes[i].first) + "\"" +
+                               (evenOdd ? " fill-rule=\"evenodd\"" : "") + " d=\"" + pathData + "\"/></svg>";
+      page += Figure(icon, mask);
+    }
+    page += "</div>\n";
+  }
+  page += "<h2>Legacy icons</h2>\n<div class=\"row\">\n";
+  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+    for (const char* name : {"ic_launcher", "ic_launcher_round"})
+      page += Figure(Image("res/mipmap-" + std::string(density) + "/" + name + ".png", 48), std::string(density) + " " + name);
+  page += "</div>\n</body>\n</html>\n";
+  return page;
+}
+
 }  // namespace tolvane

@@ -99,6 +99,13 @@ std::string ShapeElement(BackgroundShape shape, int side) {
 
 }  // namespace
 
+std::string SvgPathData(const GlyphPath& path) {
+  PathData data;
+  for (const PathSegment& segment : path.segments) data.Add(segment);
+  data.Close();
+  return data.Take();
+}
+
 Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background,
                 BackgroundShape shape, std::optional<TColor> darkGlyphColor) {
   const std::string extent = std::to_string(side);
@@ -111,13 +118,10 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
   if (cut) svg += "<clipPath id=\"shape\">" + ShapeElement(shape, side) + "/></clipPath>";
   if (background) svg += ShapeElement(shape, side) + " fill=\"" + HexColor(*background) + "\"/>";
   if (!path.segments.empty()) {
-    PathData data;
-    for (const PathSegment& segment : path.segments) data.Add(segment);
-    data.Close();
     svg += "<path fill=\"" + HexColor(glyphColor) + "\"";
     if (cut) svg += " clip-path=\"url(#shape)\"";
     if (path.evenOdd) svg += " fill-rule=\"evenodd\"";
-    svg += " d=\"" + data.Take() + "\"/>";
+    svg += " d=\"" + SvgPathData(path) + "\"/>";
   }
   svg += "</svg>\n";
   return Bytes(svg.begin(), svg.end());

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "export/ByteBuffer.h"
 #include "imaging/Color.h"
@@ -7,6 +8,10 @@
 #include "imaging/PreviewComposer.h"
 
 namespace tolvane {
+
+// The outline as SVG path data ("m12 3.5l..."), relative steps in tenths
+// of a unit; Android's vector drawables read the same syntax.
+std::string SvgPathData(const GlyphPath& path);
 
 // An SVG icon: a square viewBox of `side` units, the background in its shape
 // unless there is none (transparent), and the glyph's outline as one path in

@@ -263,6 +263,77 @@ for name, side in zip(sys.argv[1::2], sys.argv[2::2]):
 """
 
 
+ANDROID_FRAMEWORK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "android-framework")
+APP_MANIFEST = """<?xml version="1.0" encoding="utf-8"?>
+<manifest xmlns:android="http://schemas.android.com/apk/res/android" package="org.example.icons">
+  <application android:icon="@mipmap/ic_launcher" android:roundIcon="@mipmap/ic_launcher_round"/>
+</manifest>
+"""
+LEGACY = {"mdpi": 48, "hdpi": 72, "xhdpi": 96, "xxhdpi": 144, "xxxhdpi": 192}
+
+
+class Android(unittest.TestCase):
+    """aapt packages each set's resources into an app (against the platform
+    attributes it uses: Debian carries no android.jar); the foreground's
+    ink, drawn by rsvg-convert from its path data, lies inside the 66 dp
+    safe circle; the legacy PNGs decode at their densities' sides."""
+
+    def test_sets_package_with_aapt_and_keep_the_safe_zone(self):
+        with tempfile.TemporaryDirectory() as work:
+            framework = os.path.join(work, "framework.apk")
+            subprocess.run(["aapt", "package", "-x", "-f", "-M", os.path.join(ANDROID_FRAMEWORK, "AndroidManifest.xml"),
+                            "-S", os.path.join(ANDROID_FRAMEWORK, "res"), "-F", framework], check=True, capture_output=True)
+            manifest = os.path.join(work, "AndroidManifest.xml")
+            with open(manifest, "w") as file:
+                file.write(APP_MANIFEST)
+            out = os.path.join(work, "out")
+            result = run("--kit=android", "--bold", "--fore=C81E64", "--back=FFF2CC", "--out", out, *CHARACTERS)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for c in CHARACTERS:
+                with self.subTest(character=c):
+                    folder = os.path.join(out, f"{c}-android")
+                    packaged = subprocess.run(["aapt", "package", "-f", "-M", manifest, "-S", os.path.join(folder, "res"),
+                                               "-I", framework, "-F", os.path.join(work, f"{c}.apk")],
+                                              capture_output=True, text=True)
+                    self.assertEqual(packaged.returncode, 0, packaged.stderr)
+                    tree = subprocess.run(["aapt", "dump", "xmltree", os.path.join(work, f"{c}.apk"),
+                                           "res/mipmap-anydpi-v26/ic_launcher.xml"],
+                                          capture_output=True, text=True, check=True).stdout
+                    for layer in ("background", "foreground", "monochrome"):
+                        self.assertIn(f"E: {layer}", tree)
+                    self.check_safe_zone(os.path.join(folder, "res/drawable/ic_launcher_foreground.xml"), work)
+                    for density, side in LEGACY.items():
+                        for name in ("ic_launcher.png", "ic_launcher_round.png"):
+                            with Image.open(os.path.join(folder, f"res/mipmap-{density}", name)) as image:
+                                self.assertEqual((image.format, image.size), ("PNG", (side, side)))
+
+    def check_safe_zone(self, drawable, work):
+        import xml.etree.ElementTree as ElementTree
+        android = "{http://schemas.android.com/apk/res/android}"
+        root = ElementTree.parse(drawable).getroot()
+        self.assertEqual(root.get(android + "viewportWidth"), "108")
+        paths = "".join(f'<path d="{p.get(android + "pathData")}" fill-rule="{"evenodd" if p.get(android + "fillType") == "evenOdd" else "nonzero"}"/>'
+                        for p in root.iter("path"))
+        self.assertTrue(paths)
+        svg = os.path.join(work, "foreground.svg")
+        with open(svg, "w") as file:
+            file.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 108 108">{paths}</svg>')
+        scale = 4
+        image = rsvg(svg, 108 * scale)
+        alpha = image.getchannel("A").load()
+        centre, radius = 54 * scale, 33 * scale
+        inked = 0
+        for y in range(108 * scale):
+            for x in range(108 * scale):
+                if alpha[x, y] == 0:
+                    continue
+                inked += 1
+                dx = max(abs(x + 0.5 - centre) - 0.5, 0)
+                dy = max(abs(y + 0.5 - centre) - 0.5, 0)
+                self.assertLessEqual(math.hypot(dx, dy), radius, f"{drawable}: ink at {x},{y}")
+        self.assertGreater(inked, 0)
+
+
 class Progress(unittest.TestCase):
     def test_a_set_run_counts_set_by_set_on_a_terminal(self):
         import pty
@@ -317,6 +388,7 @@ class ThemeLookup(unittest.TestCase):
 class BadInput(unittest.TestCase):
     CASES = [
         (["--kit=mobile", "2603"], "--kit"),
+        (["--kit=android", "--name=Snow", "2603"], "--kit=web, desktop"),
         (["--kit=web", "--sizes=16", "2603"], "--sizes"),
         (["--kit=desktop", "--format=png", "2603"], "--format"),
         (["--multi-ico", "--kit=web", "2603"], "--multi-ico"),

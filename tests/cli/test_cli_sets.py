@@ -343,6 +343,8 @@ class OddFolders(unittest.TestCase):
             os.chmod(root, 0o755)
             program = os.path.join(root, "tolvane-cli")
             subprocess.run(["cp", CLI, program], check=True)
+            # The module that names the web sets' apps goes beside it.
+            subprocess.run(["cp", os.path.join(os.path.dirname(CLI), "tolvane-find.so"), root], check=True)
             out = os.path.join(root, "out")
             os.makedirs(out)
             self.assertEqual(run(["--kit=web", "--out", out, "2603"]).returncode, 0)

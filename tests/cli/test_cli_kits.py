@@ -334,6 +334,27 @@ class Android(unittest.TestCase):
         self.assertGreater(inked, 0)
 
 
+class Previews(unittest.TestCase):
+    def test_each_preview_loads_only_its_sets_own_files(self):
+        import re
+        with tempfile.TemporaryDirectory() as out:
+            for kit in ("web", "desktop", "android"):
+                with self.subTest(kit=kit):
+                    result = run(f"--kit={kit}", "--out", out, "2603")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    folder = os.path.join(out, f"2603-{kit}")
+                    with open(os.path.join(folder, "preview.html")) as page:
+                        text = page.read()
+                    # Inline SVG names its namespace, which loads nothing.
+                    stripped = text.replace('xmlns="http://www.w3.org/2000/svg"', "")
+                    found = re.search(r"(?i)<script|https?:|//[a-z]|@import|<link|url\((?!#)", stripped)
+                    self.assertIsNone(found, found and found.group(0))
+                    sources = re.findall(r'src="([^"]+)"', text)
+                    self.assertTrue(sources)
+                    for source in sources:
+                        self.assertTrue(os.path.isfile(os.path.join(folder, source)), source)
+
+
 class Progress(unittest.TestCase):
     def test_a_set_run_counts_set_by_set_on_a_terminal(self):
         import pty

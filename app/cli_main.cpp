@@ -229,7 +229,9 @@ int Run(const CliOptions& options, MessageLanguage language) {
     const std::vector<char32_t> characters = WithGlyphs(options, *fonts);
     IconPlan plan = options.plan;
     std::string problem;
-    if (plan.kit && !NameSets(plan, characters, options.appName, language, problem)) {
+    // The Android set names no app.
+    const bool named = plan.kit == IconKit::kWeb || plan.kit == IconKit::kDesktop;
+    if (named && !NameSets(plan, characters, options.appName, language, problem)) {
       Complain(SearchMissingMessage(problem, language));
       return kExitWriteFailed;
     }

@@ -82,8 +82,8 @@ Texts UsageTexts(UsageProblem kind) {
       return {"--find takes no code points to write: {value}",
               "--find には書き出すコードポイントを併せて指定できません: {value}"};
     case UsageProblem::kBadKit:
-      return {"{option} wants web or desktop, not: {value}",
-              "{option} には web、desktop のいずれかを指定してください: {value}"};
+      return {"{option} wants web, desktop or android, not: {value}",
+              "{option} には web、desktop、android のいずれかを指定してください: {value}"};
     case UsageProblem::kKitWithOption:
       return {"--kit writes a set of fixed files and sizes and does not go with {option}",
               "--kit は書き出すファイルと大きさが決まっているため、{option} とは併用できません"};
@@ -117,6 +117,21 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kStdinUnreadable:
       return {"cannot read code points from standard input: {value}",
               "標準入力からコードポイントを読み込めません: {value}"};
+    case UsageProblem::kBadName:
+      return {"{option} wants a name of 1 to 45 characters in UTF-8 without control characters, not: {value}",
+              "{option} には制御文字を含まない 1 から 45 文字の名前を UTF-8 で指定してください: {value}"};
+    case UsageProblem::kBadAppId:
+      return {"{option} wants a reverse-DNS app id such as org.example.App (letters, digits, _ and -, joined by dots), not: {value}",
+              "{option} には org.example.App のような逆ドメイン名のアプリ ID（英数字・_・- をドットでつなぐ）を指定してください: {value}"};
+    case UsageProblem::kBadBase:
+      return {"{option} wants a path or an https:// address without quotes, spaces or angle brackets, not: {value}",
+              "{option} には引用符・空白・山括弧を含まないパスか https:// のアドレスを指定してください: {value}"};
+    case UsageProblem::kDarkForeFaint:
+      return {"{option} reaches too little contrast against a dark tab (#35363a; colour and ratio: {value}); a glyph needs 3:1",
+              "{option} は暗いタブ（#35363a）とのコントラストが足りません（色と比: {value}）。3:1 以上が必要です"};
+    case UsageProblem::kKitOptionElsewhere:
+      return {"{option} applies only to --kit={value}",
+              "{option} は --kit={value} にだけ指定できます"};
     case UsageProblem::kShapeBitmap:
       return {"{option} {value} leaves the corners transparent, which .bmp files cannot be",
               "{option} {value} は角を透明にするため、.bmp ファイルには使えません"};

@@ -49,6 +49,11 @@ enum class UsageProblem {
   kAxisWithoutFont,
   kStdinTerminal,
   kStdinUnreadable,
+  kBadName,
+  kBadAppId,
+  kBadBase,
+  kDarkForeFaint,
+  kKitOptionElsewhere,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

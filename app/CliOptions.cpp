@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <iconv.h>
 
 #include "app/InputWords.h"
+#include "export/DesktopEntry.h"
+#include "imaging/Contrast.h"
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
 
@@ -54,12 +57,42 @@ const char* const kCliUsage =
     "                        its own folder instead: web (CODEPOINT-web/:\n"
     "                        favicon.ico, favicon.svg, apple-touch-icon.png,\n"
     "                        icon-192.png, icon-512.png, icon-maskable-192.png,\n"
-    "                        icon-maskable-512.png, site.webmanifest, head.html)\n"
-    "                        or desktop (CODEPOINT-desktop/: CODEPOINT.ico,\n"
+    "                        icon-maskable-512.png, icon-monochrome-512.png,\n"
+    "                        site.webmanifest, head.html, preview.html) or\n"
+    "                        desktop (CODEPOINT-desktop/: CODEPOINT.ico,\n"
     "                        CODEPOINT.icns, hicolor/NxN/apps/CODEPOINT.png for\n"
-    "                        16 to 512, hicolor/scalable/apps/CODEPOINT.svg); not\n"
+    "                        16 to 512, hicolor/scalable/apps/CODEPOINT.svg,\n"
+    "                        hicolor/symbolic/apps/CODEPOINT-symbolic.svg,\n"
+    "                        CODEPOINT.desktop, INSTALL.txt, preview.html) or\n"
+    "                        android (CODEPOINT-android/: res/ with the adaptive\n"
+    "                        and monochrome launcher icon as vector drawables\n"
+    "                        and legacy PNGs for mdpi to xxxhdpi, preview.html); not\n"
     "                        with --format, --sizes or --multi-ico. Without\n"
-    "                        --render, sizes up to 32 are crisp, larger smooth\n"
+    "                        --render, sizes up to 32 are crisp, larger smooth,\n"
+    "                        but a glyph whose crisp drawing at a size breaks\n"
+    "                        apart or loses a part the smooth drawing shows is\n"
+    "                        drawn smooth at that size\n"
+    "      --name=TEXT       the app name in a web set's manifest and a desktop\n"
+    "                        set's entry, 1 to 45 characters; default the\n"
+    "                        character's Unicode name, under a Japanese locale\n"
+    "                        its Japanese name where it has one. The short name\n"
+    "                        is the name up to 12 characters; a longer name is\n"
+    "                        cut before its last space among the first 12\n"
+    "                        characters that keeps 6 or more, else after the\n"
+    "                        12th, never inside a character (accents and emoji\n"
+    "                        sequences stay whole)\n"
+    "      --base=PATH       begin head.html's links with PATH (a path, or an\n"
+    "                        https:// address) instead of linking relative to\n"
+    "                        the page\n"
+    "      --dark-fore=RRGGBB  a transparent web set's favicon.svg glyph colour\n"
+    "                        under a dark colour scheme; it must reach 3:1\n"
+    "                        against a dark tab (#35363a). Default: the glyph\n"
+    "                        colour when it reaches 4.5:1, else that colour\n"
+    "                        lightened just enough. favicon.ico keeps the glyph\n"
+    "                        colour\n"
+    "      --app-id=ID       name a desktop set's icons and ID.desktop by the\n"
+    "                        reverse-DNS app id ID (org.example.App) instead of\n"
+    "                        the code point\n"
     "      --shape=SHAPE     the background's shape: square (default), rounded\n"
     "                        or circle, the glyph inside it and the rest\n"
     "                        transparent; not with --transparent nor bmp files\n"
@@ -124,7 +157,8 @@ constexpr bool IsDrawableCharacter(char32_t c) {
   return c <= 0x10FFFF && !control && !surrogate && !noncharacter;
 }
 
-enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph, kAxis, kJson };
+enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph,
+               kAxis, kJson, kName, kAppId, kBase, kDarkFore };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -150,6 +184,10 @@ constexpr option kOptions[] = {
     {"glyph", required_argument, nullptr, kGlyph},
     {"axis", required_argument, nullptr, kAxis},
     {"json", no_argument, nullptr, kJson},
+    {"name", required_argument, nullptr, kName},
+    {"app-id", required_argument, nullptr, kAppId},
+    {"base", required_argument, nullptr, kBase},
+    {"dark-fore", required_argument, nullptr, kDarkFore},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
@@ -317,6 +355,55 @@ class Parser {
     return std::size_t(limit);
   }
 
+  // A web app's name: UTF-8 text of 1 to kMostNameCharacters characters
+  // without control characters; quotes, '<' and '&' are escaped where written.
+  std::string AppName(const std::string& option, const std::string& text) const {
+    if (!IsValidUtf8(text)) Fail(UsageProblem::kBadName, option, text);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c & 0xC0) != 0x80) ++characters;
+      const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      if (c < 0x20 || c == 0x7F || c1) Fail(UsageProblem::kBadName, option, text);
+    }
+    if (text.find_first_not_of(' ') == std::string::npos || characters > kMostNameCharacters)
+      Fail(UsageProblem::kBadName, option, text);
+    return text;
+  }
+
+  // A desktop app id, which names files: reverse DNS only.
+  std::string AppId(const std::string& option, const std::string& text) const {
+    if (!IsAppId(text)) Fail(UsageProblem::kBadAppId, option, text);
+    return text;
+  }
+
+  // What head.html's links begin with: a path, or an https address; no
+  // quote, angle bracket, backslash, space or control character. A '/' is
+  // added at the end where missing.
+  std::string Base(const std::string& option, const std::string& text) const {
+    if (text.empty()) return text;
+    const bool unsafe = std::any_of(text.begin(), text.end(), [](char c) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      return u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`';
+    });
+    const std::size_t colon = text.find(':');
+    const bool scheme = colon != std::string::npos && colon < text.find('/');
+    const bool https = text.rfind("https://", 0) == 0 && text.size() > 8;
+    if (unsafe || !IsValidUtf8(text) || (scheme && !https)) Fail(UsageProblem::kBadBase, option, text);
+    return text.back() == '/' ? text : text + "/";
+  }
+
+  // The dark-scheme glyph colour, which must stand out on a dark tab.
+  TColor DarkFore(const std::string& option, const std::string& text) const {
+    const TColor color = Color(option, text);
+    if (ContrastRatio(color, kDarkTab) < kLeastGlyphContrast) {
+      char ratio[16];
+      std::snprintf(ratio, sizeof ratio, "%.2f", ContrastRatio(color, kDarkTab));
+      Fail(UsageProblem::kDarkForeFaint, option, text + " " + ratio);
+    }
+    return color;
+  }
+
   // The request's problem as the option the user wrote names it.
   [[noreturn]] void Refuse(RequestProblem problem, const IconRequest& request) const {
     const std::string shape(BackgroundShapeName(request.shape));
@@ -388,6 +475,25 @@ class Parser {
   std::unordered_set<char32_t> seen_;
 };
 
+// How the user wrote the options that belong to one kind of set.
+struct KitSpellings {
+  std::string name;
+  std::string appId;
+  std::string base;
+  std::string darkFore;
+};
+
+// The set options apply to one kind of set each: given elsewhere they are
+// refused rather than ignored.
+void CheckKitOptions(const Parser& parser, const KitSpellings& spellings, const IconRequest& request) {
+  const bool web = request.kit == IconKit::kWeb, desktop = request.kit == IconKit::kDesktop;
+  if (!spellings.name.empty() && !web && !desktop) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.name, "web, desktop");
+  if (!spellings.appId.empty() && !desktop) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.appId, "desktop");
+  if (!spellings.base.empty() && !web) parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.base, "web");
+  if (!spellings.darkFore.empty() && !(web && request.transparent))
+    parser.Fail(UsageProblem::kKitOptionElsewhere, spellings.darkFore, "web --transparent");
+}
+
 }  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLanguage language) {
@@ -406,6 +512,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   std::vector<FontAxis> axes;
   std::string axisSpelling;
   std::string glyphSpelling;
+  KitSpellings kitSpellings;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
   for (;;) {
@@ -452,6 +559,22 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
       case kAxis:
         for (FontAxis& axis : parser.Axes(spelling, value)) axes.push_back(std::move(axis));
         axisSpelling = spelling;
+        break;
+      case kName:
+        options.appName = parser.AppName(spelling, value);
+        kitSpellings.name = spelling;
+        break;
+      case kAppId:
+        request.kitTraits.appId = parser.AppId(spelling, value);
+        kitSpellings.appId = spelling;
+        break;
+      case kBase:
+        request.kitTraits.base = parser.Base(spelling, value);
+        kitSpellings.base = spelling;
+        break;
+      case kDarkFore:
+        request.kitTraits.darkGlyphColor = parser.DarkFore(spelling, value);
+        kitSpellings.darkFore = spelling;
         break;
       case kFace:
         face = parser.Face(spelling, value);
@@ -506,6 +629,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   }
   if (options.characters.empty() && options.glyphNames.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
+  CheckKitOptions(parser, kitSpellings, request);
   std::variant<IconPlan, RequestProblem> plan = PlanIcons(request);
   if (const RequestProblem* problem = std::get_if<RequestProblem>(&plan)) parser.Refuse(*problem, request);
   options.plan = std::move(std::get<IconPlan>(plan));

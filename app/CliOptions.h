@@ -15,6 +15,7 @@ struct CliOptions {
   bool quiet = false;
   std::vector<char32_t> characters;  // in the order first given, each once
   bool anyRange = false;             // a FIRST-LAST argument was given
+  std::optional<std::string> appName;  // --name: the sets' app name instead of each character's
   std::vector<std::string> glyphNames;  // --glyph: glyphs of the chosen font, drawn after `characters`
   std::optional<std::string> findQuery;  // --find: list matching symbols instead of writing
   std::size_t findLimit = 20;

@@ -34,6 +34,21 @@ void* OpenModule(std::string& problem) {
 
 }  // namespace
 
+std::optional<std::pair<std::string, std::string>> AppNamesOf(char32_t character, const std::optional<std::string>& chosen,
+                                                              bool japanese, std::size_t graphemes, std::string& problem) {
+  static void* const module = OpenModule(problem);
+  if (!module) return std::nullopt;
+  auto* entry = reinterpret_cast<AppNamesEntry*>(dlsym(module, kAppNamesEntry));
+  if (!entry) {
+    const char* reason = dlerror();
+    problem = reason ? reason : kAppNamesEntry;
+    return std::nullopt;
+  }
+  std::pair<std::string, std::string> names;
+  entry(character, chosen ? chosen->c_str() : nullptr, japanese ? 1 : 0, graphemes, &names.first, &names.second);
+  return names;
+}
+
 std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, FindFormat format,
                                        const std::vector<FoundGlyph>& glyphs, std::FILE* out, std::string& problem) {
   void* module = OpenModule(problem);

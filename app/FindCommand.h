@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace tolvane {
 
@@ -30,6 +31,18 @@ struct FoundGlyph {
 // module cannot be loaded.
 std::optional<FindOutcome> ListMatches(const std::string& query, std::size_t limit, FindFormat format,
                                        const std::vector<FoundGlyph>& glyphs, std::FILE* out, std::string& problem);
+
+// The names of a web app made of `character` (AppNames of the sets):
+// `chosen` where given, else the character's own, in Japanese where asked;
+// the short name cut to `graphemes` user-perceived characters. From the
+// same module, which knows the names and where a character ends. None,
+// with `problem` saying why, when the module cannot be loaded.
+std::optional<std::pair<std::string, std::string>> AppNamesOf(char32_t character, const std::optional<std::string>& chosen,
+                                                              bool japanese, std::size_t graphemes, std::string& problem);
+
+extern "C" using AppNamesEntry = void(char32_t character, const char* chosen, int japanese, std::size_t graphemes,
+                                      std::string* name, std::string* shortName);
+inline constexpr const char* kAppNamesEntry = "tolvane_app_names";
 
 // The module's entry, looked up by this name; returns a FindOutcome.
 extern "C" using ListMatchesEntry = int(const char* query, std::size_t limit, int format, const FoundGlyph* glyphs,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/FindCommand.h"
+#include "search/AppName.h"
 #include "search/SymbolIndex.h"
 
 namespace {
@@ -81,4 +82,13 @@ extern "C" __attribute__((visibility("default"))) int tolvane_list_matches(const
       tolvane::FindFormat(format) == tolvane::FindFormat::kJson ? WriteJson(found, out) : WriteLines(found, out);
   if (!written || std::fflush(out) != 0) return int(FindOutcome::kWriteFailed);
   return int(found.empty() ? FindOutcome::kNothingMatched : FindOutcome::kMatched);
+}
+
+// The web app's names of one character for the sets: `chosen` (may be null)
+// or the character's own name, and the short name cut from it.
+extern "C" __attribute__((visibility("default"))) void tolvane_app_names(char32_t character, const char* chosen,
+                                                                        int japanese, std::size_t graphemes,
+                                                                        std::string* name, std::string* shortName) {
+  *name = chosen ? std::string(chosen) : tolvane::CharacterAppName(character, japanese != 0);
+  *shortName = tolvane::ShortAppName(*name, graphemes);
 }

@@ -148,25 +148,20 @@ std::size_t WriteKitBatch(const FontSource& fonts, const IconPlan& plan, std::sp
       fonts, [&plan](FontLibrary& library, char32_t c) { return MakeIconKit(library, plan, c); }, characters);
   FlushPool flushes(kFlushThreads);
   KitWriter writer(folder, hooks.placed, flushes);
-  std::size_t reported = 0;
   // Sets are put in place a group at a time, and the files of a group
-  // flushed side by side; progress follows the sets in place.
-  auto progress = [&] {
-    if (hooks.progress && writer.placedSets() != reported) hooks.progress(reported = writer.placedSets());
-  };
+  // flushed side by side; progress follows the sets made, each staged
+  // whole, so that a long run of large sets moves set by set.
   for (std::size_t i = 0; i < characters.size(); ++i) {
     try {
       writer.Stage(pipeline.Next());
     } catch (...) {
       // The sets staged before the failure are written and stay.
       writer.Commit();
-      progress();
       throw;
     }
-    progress();
     const bool stop = hooks.stopRequested && hooks.stopRequested();
     if (stop || i + 1 == characters.size()) writer.Commit();
-    progress();
+    if (hooks.progress) hooks.progress(i + 1);
     if (stop) break;
   }
   return writer.placedSets();

@@ -13,7 +13,7 @@ namespace tolvane {
 
 struct BatchHooks {
   std::function<void(const std::string& path)> placed;  // after each file is in place
-  std::function<void(std::size_t characters)> progress;  // after each group of files
+  std::function<void(std::size_t characters)> progress;  // after each group of files; after each set
   std::function<bool()> stopRequested;                   // checked after each character
 };
 

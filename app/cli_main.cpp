@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -242,6 +244,24 @@ int RunFind(const CliOptions& options, bool outputOpen, MessageLanguage language
   return *outcome == FindOutcome::kMatched ? kExitDone : kExitWriteFailed;
 }
 
+// The sets' app names of each character, worked out before the drawing
+// threads start, which then only read them. False, with `problem`, when
+// the module that knows the names cannot be loaded.
+bool NameSets(IconPlan& plan, std::span<const char32_t> characters, const std::optional<std::string>& chosen,
+              MessageLanguage language, std::string& problem) {
+  auto names = std::make_shared<std::unordered_map<char32_t, AppNames>>();
+  for (char32_t c : characters) {
+    const auto found = AppNamesOf(c, chosen, language == MessageLanguage::kJapanese, kShortNameGraphemes, problem);
+    if (!found) return false;
+    (*names)[c] = {found->first, found->second};
+  }
+  plan.kitTraits.names = [names](char32_t c) {
+    const auto found = names->find(c);
+    return found == names->end() ? AppNames{} : found->second;
+  };
+  return true;
+}
+
 int Run(const CliOptions& options, MessageLanguage language) {
   StatusOutput status(options.quiet, language);
   ProgressBar progress(options);
@@ -258,11 +278,19 @@ int Run(const CliOptions& options, MessageLanguage language) {
     const std::unique_ptr<FontSource> fonts =
         options.plan.font ? std::make_unique<FontSource>(*options.plan.font) : std::make_unique<FontSource>();
     const std::vector<char32_t> characters = WithGlyphs(options, *fonts);
+    IconPlan plan = options.plan;
+    std::string problem;
+    // The Android set names no app.
+    const bool named = plan.kit == IconKit::kWeb || plan.kit == IconKit::kDesktop;
+    if (named && !NameSets(plan, characters, options.appName, language, problem)) {
+      Complain(SearchMissingMessage(problem, language));
+      return kExitWriteFailed;
+    }
     const std::string folder = PreparedFolder(options);
-    const DrawingFamilies families(*fonts, options.plan, characters, folder);
+    const DrawingFamilies families(*fonts, plan, characters, folder);
     hooks.placed = [&](const std::string& path) { status.Line(path, families.Of(path)); };
-    if (options.plan.kit)
-      WriteKitBatch(*fonts, options.plan, characters, folder, hooks);
+    if (plan.kit)
+      WriteKitBatch(*fonts, plan, characters, folder, hooks);
     else
       WriteIconBatch(*fonts, options.plan, characters, folder, hooks);
   } catch (const Failure& failure) {

@@ -5,13 +5,21 @@
 #include <cstdio>
 #include <optional>
 
+#include "export/AndroidResources.h"
+#include "export/DesktopEntry.h"
 #include "export/FileNames.h"
 #include "export/IcnsWriter.h"
 #include "export/IcoWriter.h"
 #include "export/IconRequest.h"
 #include "export/PngWriter.h"
 #include "export/SvgWriter.h"
+#include "export/KitPreview.h"
 #include "export/TransparencyKey.h"
+#include "export/WebTexts.h"
+#include "imaging/Contrast.h"
+#include "imaging/GlyphPath.h"
+#include "imaging/InkPieces.h"
+#include "imaging/OutlineIcons.h"
 
 namespace tolvane {
 namespace {
@@ -24,17 +32,33 @@ constexpr int kLargestCrispDefault = 32;
 constexpr std::array<int, 3> kFaviconSides = {16, 32, 48};
 constexpr int kTouchIconSide = 180;
 constexpr std::array<int, 2> kManifestSides = {192, 512};
-constexpr std::array<int, 7> kDesktopIcoSides = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kMonochromeSide = 512;
+// The Windows shell's sizes (20, 40 and 96 for its small, medium and
+// extra-large views) among the usual ones.
+constexpr std::array<int, 10> kDesktopIcoSides = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
 constexpr std::array<int, 7> kIcnsSides = {16, 32, 64, 128, 256, 512, 1024};
-constexpr std::array<int, 8> kHicolorSides = {16, 24, 32, 48, 64, 128, 256, 512};
+// The sizes the hicolor theme's index lists for applications.
+constexpr std::array<int, 12> kHicolorSides = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 256, 512};
+// GNOME's symbolic icons are drawn in one colour, which the toolkit
+// replaces with the theme's foreground.
+constexpr TColor kSymbolicColor = MakeColor(0x2E, 0x34, 0x36);
+// The alpha from which a crisp pixel is ink: every pixel is 0 or 255.
+constexpr std::uint8_t kCrispInk = 128;
 
-// Draws one icon of `side` pixels as the set draws it.
-Bitmap32 DrawIcon(FontLibrary& fonts, PreviewOptions look, std::optional<RenderMode> render, int side) {
-  look.render = KitRenderMode(render, side);
+// Draws one icon of `side` pixels as `look` asks, in `mode`.
+Bitmap32 DrawIconIn(FontLibrary& fonts, PreviewOptions look, RenderMode mode, int side) {
+  look.render = mode;
   std::vector<AlphaPlane> alpha;
   const int sides[] = {side};
   const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
   return WithAlphaOrKey(images[0], alpha[0], kTransColor);
+}
+
+// Draws one icon of `side` pixels as the set draws it.
+Bitmap32 DrawIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render, int side) {
+  RenderMode mode = KitRenderMode(render, side);
+  if (!render && mode == RenderMode::kCrisp && !CrispKeepsShape(fonts, look, side)) mode = RenderMode::kSmooth;
+  return DrawIconIn(fonts, look, mode, side);
 }
 
 // The touch and maskable icons: opaque squares, which the platforms cut to
@@ -46,66 +70,108 @@ PreviewOptions Opaque(PreviewOptions look) {
   return look;
 }
 
-std::string Side(int side) { return std::to_string(side) + "x" + std::to_string(side); }
-
-std::string HexColor(TColor color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
-  return text;
+// The maskable layout: opaque, centred, the ink inside the safe circle.
+PreviewOptions Maskable(const PreviewOptions& look) {
+  PreviewOptions maskable = Opaque(look);
+  maskable.center = true;
+  maskable.marginPercent = std::max(maskable.marginPercent, kMaskableMargin);
+  return maskable;
 }
+
+std::string Side(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-std::string Manifest(TColor background) {
-  std::string icons;
-  for (const char* purpose : {"any", "maskable"})
-    for (int side : kManifestSides) {
-      const std::string name = std::string(purpose) == "any" ? "icon-" + std::to_string(side) + ".png"
-                                                             : "icon-maskable-" + std::to_string(side) + ".png";
-      if (!icons.empty()) icons += ",\n";
-      icons += "    {\"src\": \"" + name + "\", \"sizes\": \"" + Side(side) +
-               "\", \"type\": \"image/png\", \"purpose\": \"" + purpose + "\"}";
-    }
-  return "{\n  \"icons\": [\n" + icons + "\n  ],\n  \"background_color\": \"" + HexColor(background) + "\"\n}\n";
+// The names the traits give the character, "U+2603" where they give none.
+AppNames NamesOf(const KitTraits& traits, char32_t character) {
+  AppNames names = traits.names ? traits.names(character) : AppNames{};
+  if (names.name.empty()) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+    names = {code, code};
+  }
+  if (names.shortName.empty()) names.shortName = names.name;
+  return names;
 }
 
-// The lines that name the set's files in a page's head; the files are taken
-// to lie at the site's root, where browsers also look for favicon.ico.
-std::string HeadLines() {
-  return "<link rel=\"icon\" href=\"/favicon.ico\" sizes=\"16x16 32x32 48x48\">\n"
-         "<link rel=\"icon\" href=\"/favicon.svg\" type=\"image/svg+xml\">\n"
-         "<link rel=\"apple-touch-icon\" href=\"/apple-touch-icon.png\">\n"
-         "<link rel=\"manifest\" href=\"/site.webmanifest\">\n";
-}
-
-std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
+std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
+                            const KitTraits& traits) {
   const std::string folder = KitFolderName(IconKit::kWeb, look.character) + "/";
   std::vector<KitFile> files;
   std::vector<Bitmap32> favicons;
   for (int side : kFaviconSides) favicons.push_back(DrawIcon(fonts, look, render, side));
   files.push_back({folder + "favicon.ico", EncodeMultiIco(favicons, PngDeflate::kRuns)});
-  files.push_back({folder + "favicon.svg", EncodeSvgIcon(fonts, look)});
+  // A clear favicon sits on the tab's own colour, light or dark.
+  const std::optional<TColor> dark =
+      look.transparent ? std::optional(DarkGlyphColor(traits, look.glyphColor)) : std::nullopt;
+  files.push_back({folder + "favicon.svg", EncodeSvgIcon(fonts, look, dark)});
 
   PreviewOptions touch = Opaque(look);
   touch.marginPercent = std::max(touch.marginPercent, kTouchIconMargin);
   files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(fonts, touch, render, kTouchIconSide), PngDeflate::kRuns)});
-  for (int side : kManifestSides)
-    files.push_back({folder + "icon-" + std::to_string(side) + ".png", EncodePng(DrawIcon(fonts, look, render, side), PngDeflate::kRuns)});
+  std::vector<ManifestIcon> icons;
+  for (int side : kManifestSides) {
+    icons.push_back({"icon-" + std::to_string(side) + ".png", side, "any"});
+    files.push_back({folder + icons.back().src, EncodePng(DrawIcon(fonts, look, render, side), PngDeflate::kRuns)});
+  }
 
-  PreviewOptions maskable = Opaque(look);
-  maskable.center = true;
-  maskable.marginPercent = std::max(maskable.marginPercent, kMaskableMargin);
-  for (int side : kManifestSides)
-    files.push_back(
-        {folder + "icon-maskable-" + std::to_string(side) + ".png", EncodePng(DrawIcon(fonts, maskable, render, side), PngDeflate::kRuns)});
-  files.push_back({folder + "site.webmanifest", Text(Manifest(maskable.chosenBackground))});
-  files.push_back({folder + "head.html", Text(HeadLines())});
+  const PreviewOptions maskable = Maskable(look);
+  for (int side : kManifestSides) {
+    icons.push_back({"icon-maskable-" + std::to_string(side) + ".png", side, "maskable"});
+    files.push_back({folder + icons.back().src, EncodePng(DrawIcon(fonts, maskable, render, side), PngDeflate::kRuns)});
+  }
+  // The themed icon: only its alpha counts, laid out as the maskable one so
+  // that a launcher's mask keeps it whole.
+  PreviewOptions monochrome = maskable;
+  monochrome.transparent = true;
+  monochrome.glyphColor = 0x000000;
+  icons.push_back({"icon-monochrome-" + std::to_string(kMonochromeSide) + ".png", kMonochromeSide, "monochrome"});
+  files.push_back(
+      {folder + icons.back().src, EncodePng(DrawIcon(fonts, monochrome, render, kMonochromeSide), PngDeflate::kRuns)});
+
+  const AppNames names = NamesOf(traits, look.character);
+  const TColor theme = maskable.chosenBackground;
+  files.push_back({folder + "site.webmanifest", Text(WebManifest({names.name, names.shortName, theme, theme}, icons))});
+  files.push_back({folder + "head.html", Text(HeadLines(traits.base, {theme, look.transparent ? kDarkTab : theme}))});
+  files.push_back({folder + "preview.html", Text(WebPreviewPage(names.name))});
   return files;
 }
 
-std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
+// The launcher icon's legacy PNGs, by density, before adaptive icons.
+constexpr std::array<std::pair<const char*, int>, 5> kLegacyLauncherSides = {
+    {{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}}};
+
+std::vector<KitFile> AndroidKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
+  const std::string folder = KitFolderName(IconKit::kAndroid, look.character) + "/res/";
+  const PreviewOptions opaque = Opaque(look);
+  // The foreground: the outline, cropped and centred inside the safe circle.
+  const IconLayout layout{look.bold, true, std::max(look.marginPercent, kAdaptiveMargin), kCanvasSide};
+  const GlyphPath path = TraceGlyphPath(fonts, look.character, layout, kAdaptiveSide);
+  std::vector<KitFile> files;
+  files.push_back({folder + "mipmap-anydpi-v26/ic_launcher.xml", Text(AdaptiveIconXml())});
+  files.push_back({folder + "mipmap-anydpi-v26/ic_launcher_round.xml", Text(AdaptiveIconXml())});
+  files.push_back({folder + "drawable/ic_launcher_foreground.xml", Text(VectorDrawableXml(path, look.glyphColor))});
+  files.push_back({folder + "drawable/ic_launcher_monochrome.xml", Text(VectorDrawableXml(path, 0x000000))});
+  files.push_back({folder + "values/ic_launcher_background.xml", Text(BackgroundColorXml(opaque.chosenBackground))});
+  PreviewOptions legacy = opaque;
+  legacy.center = true;
+  legacy.marginPercent = std::max(legacy.marginPercent, kTouchIconMargin);
+  for (const auto& [density, side] : kLegacyLauncherSides)
+    for (const BackgroundShape shape : {BackgroundShape::kRounded, BackgroundShape::kCircle}) {
+      legacy.shape = shape;
+      const std::string name = shape == BackgroundShape::kCircle ? "ic_launcher_round.png" : "ic_launcher.png";
+      files.push_back({folder + "mipmap-" + density + "/" + name, EncodePng(DrawIcon(fonts, legacy, render, side), PngDeflate::kRuns)});
+    }
+  files.push_back({KitFolderName(IconKit::kAndroid, look.character) + "/preview.html",
+                   Text(AndroidPreviewPage(FileStem(look.character), SvgPathData(path), path.evenOdd, look.glyphColor,
+                                           opaque.chosenBackground))});
+  return files;
+}
+
+std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
+                                const KitTraits& traits) {
   const std::string folder = KitFolderName(IconKit::kDesktop, look.character) + "/";
-  const std::string stem = FileStem(look.character);
+  const std::string id = traits.appId.value_or(FileStem(look.character));
   // Each side is drawn once and shared by the files that hold it.
   std::vector<int> sides;
   for (auto list : {std::span<const int>(kDesktopIcoSides), std::span<const int>(kIcnsSides),
@@ -125,19 +191,34 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
 
   std::vector<KitFile> files;
   // The .ico file's sides come first among those drawn, in its order.
-  files.push_back({folder + stem + ".ico", EncodeMultiIco(std::span(drawn).first(kDesktopIcoSides.size()), PngDeflate::kRuns)});
+  files.push_back({folder + id + ".ico", EncodeMultiIco(std::span(drawn).first(kDesktopIcoSides.size()), PngDeflate::kRuns)});
   std::vector<IcnsPng> icns;
   for (int side : kIcnsSides) icns.push_back({side, &png(side)});
-  files.push_back({folder + stem + ".icns", EncodeIcnsPngs(icns)});
+  files.push_back({folder + id + ".icns", EncodeIcnsPngs(icns)});
   for (int side : kHicolorSides)
-    files.push_back({folder + "hicolor/" + Side(side) + "/apps/" + stem + ".png", png(side)});
-  files.push_back({folder + "hicolor/scalable/apps/" + stem + ".svg", EncodeSvgIcon(fonts, look)});
+    files.push_back({folder + "hicolor/" + Side(side) + "/apps/" + id + ".png", png(side)});
+  files.push_back({folder + "hicolor/scalable/apps/" + id + ".svg", EncodeSvgIcon(fonts, look)});
+  PreviewOptions symbolic = look;
+  symbolic.transparent = true;
+  symbolic.glyphColor = kSymbolicColor;
+  files.push_back({folder + "hicolor/symbolic/apps/" + id + "-symbolic.svg", EncodeSvgIcon(fonts, symbolic)});
+  files.push_back({folder + id + ".desktop", Text(DesktopEntryStub(id, NamesOf(traits, look.character).name))});
+  files.push_back({folder + "INSTALL.txt", Text(DesktopInstallNote(id))});
+  std::vector<int> shown(kHicolorSides.begin(), kHicolorSides.end());
+  files.push_back({folder + "preview.html", Text(DesktopPreviewPage(id, shown))});
   return files;
 }
 
 }  // namespace
 
-std::string_view IconKitName(IconKit kit) { return kit == IconKit::kWeb ? "web" : "desktop"; }
+std::string_view IconKitName(IconKit kit) {
+  switch (kit) {
+    case IconKit::kWeb: return "web";
+    case IconKit::kDesktop: return "desktop";
+    case IconKit::kAndroid: return "android";
+  }
+  return {};
+}
 
 std::optional<IconKit> IconKitNamed(std::string_view name) {
   for (IconKit kit : kIconKits)
@@ -147,6 +228,26 @@ std::optional<IconKit> IconKitNamed(std::string_view name) {
 
 std::string KitFolderName(IconKit kit, char32_t character) {
   return FileStem(character) + "-" + std::string(IconKitName(kit));
+}
+
+bool CrispKeepsShape(FontLibrary& fonts, const PreviewOptions& look, int side) {
+  PreviewOptions clear = look;
+  clear.transparent = true;
+  clear.shape = BackgroundShape::kSquare;
+  const Bitmap32 crisp = DrawIconIn(fonts, clear, RenderMode::kCrisp, side);
+  const Bitmap32 smooth = DrawIconIn(fonts, clear, RenderMode::kSmooth, side);
+  int crispPieces = 0, smoothPieces = 0;
+  const std::vector<int> crispLabels = LabelInkPieces(crisp, kCrispInk, crispPieces);
+  const std::vector<int> smoothLabels = LabelInkPieces(smooth, kVisibleInkAlpha, smoothPieces);
+  if (crispPieces > smoothPieces) return false;
+  std::vector<bool> inked(std::size_t(smoothPieces) + 1);
+  for (std::size_t i = 0; i < smoothLabels.size(); ++i)
+    if (crispLabels[i] != 0) inked[std::size_t(smoothLabels[i])] = true;
+  return std::all_of(inked.begin() + 1, inked.end(), [](bool b) { return b; });
+}
+
+TColor DarkGlyphColor(const KitTraits& traits, TColor glyphColor) {
+  return traits.darkGlyphColor.value_or(DarkSchemeGlyphColor(glyphColor));
 }
 
 RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
@@ -159,7 +260,12 @@ RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
 std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char32_t character) {
   PreviewOptions look = plan.look;
   look.character = character;
-  return plan.kit == IconKit::kWeb ? WebKit(fonts, look, plan.render) : DesktopKit(fonts, look, plan.render);
+  switch (plan.kit.value_or(IconKit::kWeb)) {
+    case IconKit::kWeb: return WebKit(fonts, look, plan.render, plan.kitTraits);
+    case IconKit::kDesktop: return DesktopKit(fonts, look, plan.render, plan.kitTraits);
+    case IconKit::kAndroid: return AndroidKit(fonts, look, plan.render);
+  }
+  return {};
 }
 
 }  // namespace tolvane

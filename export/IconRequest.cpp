@@ -49,6 +49,7 @@ std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request) {
   plan.sizes = request.sizes ? *request.sizes : std::vector<int>(kDefaultSizes.begin(), kDefaultSizes.end());
   plan.multiIco = request.multiIco;
   plan.kit = request.kit;
+  plan.kitTraits = request.kitTraits;
   plan.font = request.font;
   return plan;
 }

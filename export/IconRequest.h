@@ -26,6 +26,7 @@ struct IconRequest {
   std::optional<std::vector<int>> sizes;  // empty: 48, 32, 16
   bool multiIco = false;                  // one icon file holding every size
   std::optional<IconKit> kit;             // a set instead of files of one format
+  KitTraits kitTraits;                    // what a set says of its app
   std::optional<FontChoice> font;         // drawn first, the standard fonts after it
   // A shape kept from an earlier run applies where the output can carry it
   // and is dropped elsewhere; a shape asked for now is refused where it cannot.
@@ -53,6 +54,7 @@ struct IconPlan {
   std::vector<int> sizes;
   bool multiIco = false;
   std::optional<IconKit> kit;
+  KitTraits kitTraits;
   std::optional<FontChoice> font;  // the front end makes its FontSource from it
 };
 

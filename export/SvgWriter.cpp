@@ -99,33 +99,41 @@ std::string ShapeElement(BackgroundShape shape, int side) {
 
 }  // namespace
 
+std::string SvgPathData(const GlyphPath& path) {
+  PathData data;
+  for (const PathSegment& segment : path.segments) data.Add(segment);
+  data.Close();
+  return data.Take();
+}
+
 Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optional<TColor> background,
-                BackgroundShape shape) {
+                BackgroundShape shape, std::optional<TColor> darkGlyphColor) {
   const std::string extent = std::to_string(side);
   const bool cut = background && shape != BackgroundShape::kSquare;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + extent + " " + extent + "\">";
+  // A style rule outranks the fill attribute, and only under a dark scheme.
+  if (darkGlyphColor)
+    svg += "<style>@media (prefers-color-scheme:dark){path{fill:" + HexColor(*darkGlyphColor) + "}}</style>";
   // Ink the placement puts beyond a shaped background is cut off, as in the bitmaps.
   if (cut) svg += "<clipPath id=\"shape\">" + ShapeElement(shape, side) + "/></clipPath>";
   if (background) svg += ShapeElement(shape, side) + " fill=\"" + HexColor(*background) + "\"/>";
   if (!path.segments.empty()) {
-    PathData data;
-    for (const PathSegment& segment : path.segments) data.Add(segment);
-    data.Close();
     svg += "<path fill=\"" + HexColor(glyphColor) + "\"";
     if (cut) svg += " clip-path=\"url(#shape)\"";
     if (path.evenOdd) svg += " fill-rule=\"evenodd\"";
-    svg += " d=\"" + data.Take() + "\"/>";
+    svg += " d=\"" + SvgPathData(path) + "\"/>";
   }
   svg += "</svg>\n";
   return Bytes(svg.begin(), svg.end());
 }
 
-Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look) {
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor) {
   const BackgroundShape shape = look.transparent ? BackgroundShape::kSquare : look.shape;
   const IconLayout layout{look.bold, look.center, ShapeMarginPercent(shape, look.marginPercent), kCanvasSide};
   const std::optional<TColor> background =
       look.transparent ? std::nullopt : std::optional<TColor>(look.chosenBackground);
-  return EncodeSvg(TraceGlyphPath(fonts, look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape);
+  return EncodeSvg(TraceGlyphPath(fonts, look.character, layout, kSvgSide), kSvgSide, look.glyphColor, background, shape,
+                   darkGlyphColor);
 }
 
 }  // namespace tolvane

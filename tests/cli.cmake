@@ -19,3 +19,8 @@ foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decod
     ENVIRONMENT "TOLVANE_CLI=$<TARGET_FILE:tolvane-cli>;TOLVANE_BASH_COMPLETION=${CMAKE_BINARY_DIR}/app/tolvane-cli.bash-completion;TOLVANE_NO_UNNAMED_FILES=$<TARGET_FILE:no_unnamed_files>;TOLVANE_NO_RENAME_FLAGS=$<TARGET_FILE:no_rename_flags>;PYTHONDONTWRITEBYTECODE=1")
   set_property(TEST cli.${suite} APPEND PROPERTY LABELS e2e)
 endforeach()
+
+# The desktop sets' icons looked up by name as a Qt application does.
+add_executable(qt_theme_lookup ${CMAKE_CURRENT_LIST_DIR}/cli/qt_theme_lookup.cpp)
+target_link_libraries(qt_theme_lookup PRIVATE Qt6::Gui)
+set_property(TEST cli.test_cli_kits APPEND PROPERTY ENVIRONMENT "QT_THEME_LOOKUP=$<TARGET_FILE:qt_theme_lookup>")

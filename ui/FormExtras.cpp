@@ -35,6 +35,7 @@
 #include "imaging/GlyphNames.h"
 #include "palette/SymbolRanges.h"
 #include "search/CodeQuery.h"
+#include "search/AppName.h"
 #include "ui/ConfigFile.h"
 #include "ui/FormReading.h"
 #include "ui/ImageConversion.h"
@@ -406,7 +407,13 @@ void FormExtras::WriteSet(std::optional<IconKit> kit) {
       PlanIcons(RequestOfControls(kit ? std::nullopt : std::optional(FileFormat::kSvg), kit));
   // The window's kept shape is dropped where it cannot apply, so its
   // requests always make a plan.
-  const std::vector<KitFile> files = MakeIconFiles(*fonts_, std::get<IconPlan>(plan), *character);
+  IconPlan chosen = std::get<IconPlan>(plan);
+  // Named as the command names it under the same locale.
+  chosen.kitTraits.names = [japanese = JapaneseNamesWanted()](char32_t c) {
+    const std::string name = CharacterAppName(c, japanese);
+    return AppNames{name, ShortAppName(name, kShortNameGraphemes)};
+  };
+  const std::vector<KitFile> files = MakeIconFiles(*fonts_, chosen, *character);
   WriteKitFiles(files, form_.SavePath, [this](const std::string& path) { form_.M_Status->appendPlainText(StatusLine(path)); });
   kept_->NoteUsed(*character);
 }

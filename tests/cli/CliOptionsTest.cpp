@@ -117,7 +117,7 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"--find", "snow", "--limit=3720"}, "--limit wants a whole number from 1 to 3719, not: 3720"},
       {{"--limit", "5", "2603"}, "--limit goes only with --find"},
       {{"--find", "snow", "2603"}, "--find takes no code points to write: 2603"},
-      {{"--kit=mobile", "23F0"}, "--kit wants web or desktop, not: mobile"},
+      {{"--kit=mobile", "23F0"}, "--kit wants web, desktop or android, not: mobile"},
       {{"--kit", "web", "--sizes", "16", "23F0"}, "--kit writes a set of fixed files and sizes and does not go with --sizes"},
       {{"--format=ico", "--kit=desktop", "23F0"}, "--kit writes a set of fixed files and sizes and does not go with --format"},
       {{"--shape=oval", "23F0"}, "--shape wants square, rounded or circle, not: oval"},

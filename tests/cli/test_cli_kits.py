@@ -16,8 +16,10 @@ from PIL import Image
 CLI = os.environ["TOLVANE_CLI"]
 CHARACTERS = ["2603", "23F0", "27F7", "3042", "2801", "337B"]
 WEB_FILES = ["apple-touch-icon.png", "favicon.ico", "favicon.svg", "head.html", "icon-192.png", "icon-512.png",
-             "icon-maskable-192.png", "icon-maskable-512.png", "site.webmanifest"]
-HICOLOR = [16, 24, 32, 48, 64, 128, 256, 512]
+             "icon-maskable-192.png", "icon-maskable-512.png", "icon-monochrome-512.png", "preview.html",
+             "site.webmanifest"]
+HICOLOR = [16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 256, 512]
+DESKTOP_ICO = [16, 20, 24, 32, 40, 48, 64, 96, 128, 256]
 
 
 def run(*args):
@@ -73,7 +75,8 @@ def check_web_set(test, folder, transparent):
     with open(os.path.join(folder, "site.webmanifest")) as manifest:
         icons = json.load(manifest)["icons"]
     test.assertEqual(sorted((i["purpose"], i["sizes"]) for i in icons),
-                     [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"), ("maskable", "512x512")])
+                     [("any", "192x192"), ("any", "512x512"), ("maskable", "192x192"), ("maskable", "512x512"),
+                      ("monochrome", "512x512")])
     for icon in icons:
         side = int(icon["sizes"].split("x")[0])
         with Image.open(os.path.join(folder, icon["src"])) as image:
@@ -90,21 +93,24 @@ def check_web_set(test, folder, transparent):
     if transparent:
         test.assertEqual(touch.getpixel((0, 0)), (255, 255, 255, 255))
     with open(os.path.join(folder, "head.html")) as head:
-        for line in head:
-            href = line.split('href="/')[1].split('"')[0]
-            test.assertIn(href, WEB_FILES)
+        lines = head.read().splitlines()
+    for line in lines:
+        if "href=" in line:
+            test.assertIn(line.split('href="')[1].split('"')[0], WEB_FILES)
+    test.assertEqual(sum('name="theme-color"' in line for line in lines), 2)
     svg = rsvg(os.path.join(folder, "favicon.svg"))
     test.assertEqual(svg.size, (64, 64))
 
 
 def check_desktop_set(test, folder, stem):
-    expected = [f"{stem}.icns", f"{stem}.ico", f"hicolor/scalable/apps/{stem}.svg"]
+    expected = [f"{stem}.icns", f"{stem}.ico", f"hicolor/scalable/apps/{stem}.svg", f"{stem}.desktop",
+                f"hicolor/symbolic/apps/{stem}-symbolic.svg", "INSTALL.txt", "preview.html"]
     expected += [f"hicolor/{n}x{n}/apps/{stem}.png" for n in HICOLOR]
     test.assertEqual(listing(folder), sorted(expected))
     ico = os.path.join(folder, f"{stem}.ico")
-    test.assertEqual(icotool_sizes(ico), [16, 24, 32, 48, 64, 128, 256])
+    test.assertEqual(icotool_sizes(ico), DESKTOP_ICO)
     with Image.open(ico) as image:
-        test.assertEqual(sorted(image.info["sizes"]), [(n, n) for n in (16, 24, 32, 48, 64, 128, 256)])
+        test.assertEqual(sorted(image.info["sizes"]), [(n, n) for n in DESKTOP_ICO])
         image.size = (256, 256)
         test.assertEqual(image.convert("RGBA").size, (256, 256))
     with Image.open(os.path.join(folder, f"{stem}.icns")) as image:
@@ -118,6 +124,11 @@ def check_desktop_set(test, folder, stem):
         with Image.open(os.path.join(folder, f"hicolor/{n}x{n}/apps/{stem}.png")) as image:
             test.assertEqual((image.format, image.size), ("PNG", (n, n)))
     rsvg(os.path.join(folder, f"hicolor/scalable/apps/{stem}.svg"))
+    symbolic = rsvg(os.path.join(folder, f"hicolor/symbolic/apps/{stem}-symbolic.svg"), 16)
+    test.assertEqual(symbolic.getpixel((0, 0))[3], 0)
+    validated = subprocess.run(["desktop-file-validate", os.path.join(folder, f"{stem}.desktop")],
+                               capture_output=True, text=True)
+    test.assertEqual((validated.returncode, validated.stdout), (0, ""))
 
 
 class Sets(unittest.TestCase):
@@ -191,9 +202,214 @@ class Shapes(unittest.TestCase):
                                                                          text=True, check=True).stdout)
 
 
+class AppTraits(unittest.TestCase):
+    """The names, links and app id as the options give them, escaped where
+    they are written."""
+
+    def test_a_short_name_is_cut_between_whole_characters(self):
+        for name, short in (("ABCDEFGHIJKe\u0301XYZ", "ABCDEFGHIJKe\u0301"), ("雪だるま" * 3 + "\U0001F1EF\U0001F1F5", "雪だるま" * 3),
+                            ("Snow Man Melting", "Snow Man"), ("Snowman" * 2, "SnowmanSnowm")):
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as out:
+                self.assertEqual(run("--kit=web", "--name", name, "--out", out, "2603").returncode, 0)
+                with open(os.path.join(out, "2603-web", "site.webmanifest")) as manifest:
+                    self.assertEqual(json.load(manifest)["short_name"], short)
+
+    def test_a_name_with_markup_is_escaped(self):
+        name = 'Tom & "Jerry" <b>'
+        with tempfile.TemporaryDirectory() as out:
+            result = run("--kit=web", "--name", name, "--base=https://cdn.example.org/i", "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(os.path.join(out, "2603-web", "site.webmanifest")) as manifest:
+                text = manifest.read()
+            self.assertNotIn("<", text)
+            fields = json.loads(text)
+            self.assertEqual(fields["name"], name)
+            self.assertEqual(fields["short_name"], 'Tom & "Jerry')
+            self.assertEqual((fields["start_url"], fields["display"]), (".", "standalone"))
+            with open(os.path.join(out, "2603-web", "head.html")) as head:
+                self.assertIn('href="https://cdn.example.org/i/favicon.svg"', head.read())
+            with open(os.path.join(out, "2603-web", "preview.html")) as page:
+                self.assertIn("Tom &amp; &quot;Jerry&quot; &lt;b&gt;", page.read())
+
+    def test_default_names_in_english_and_japanese(self):
+        cases = [("C.UTF-8", "SNOWMAN", "SNOWMAN"), ("ja_JP.UTF-8", "雪だるまと雪", "雪だるまと雪"),
+                 ("C.UTF-8", "UPWARDS ARROW FROM BAR", "UPWARDS")]
+        for locale, name, short in cases:
+            with self.subTest(locale=locale, name=name), tempfile.TemporaryDirectory() as out:
+                code = "2603" if "SNOW" in name or "雪" in name else "21A5"
+                env = dict(os.environ, LC_ALL=locale, LANG=locale)
+                result = subprocess.run([CLI, "--kit=web", "--out", out, code], capture_output=True, text=True, env=env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(os.path.join(out, f"{code}-web", "site.webmanifest")) as manifest:
+                    fields = json.load(manifest)
+                self.assertEqual((fields["name"], fields["short_name"]), (name, short))
+
+    def test_the_app_id_names_the_icons_and_the_entry(self):
+        with tempfile.TemporaryDirectory() as out:
+            result = run("--kit=desktop", "--app-id=org.example.Snow_Man", "--name=Snow\\Man", "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            check_desktop_set(self, os.path.join(out, "2603-desktop"), "org.example.Snow_Man")
+
+
+GTK_LOOKUP = """
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+theme = Gtk.IconTheme.new()
+for name, side in zip(sys.argv[1::2], sys.argv[2::2]):
+    info = theme.lookup_icon(name, int(side), 0)
+    print(side, info.get_base_size() if info else 0, info.get_filename() if info else "")
+"""
+
+
+ANDROID_FRAMEWORK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "android-framework")
+APP_MANIFEST = """<?xml version="1.0" encoding="utf-8"?>
+<manifest xmlns:android="http://schemas.android.com/apk/res/android" package="org.example.icons">
+  <application android:icon="@mipmap/ic_launcher" android:roundIcon="@mipmap/ic_launcher_round"/>
+</manifest>
+"""
+LEGACY = {"mdpi": 48, "hdpi": 72, "xhdpi": 96, "xxhdpi": 144, "xxxhdpi": 192}
+
+
+class Android(unittest.TestCase):
+    """aapt packages each set's resources into an app (against the platform
+    attributes it uses: Debian carries no android.jar); the foreground's
+    ink, drawn by rsvg-convert from its path data, lies inside the 66 dp
+    safe circle; the legacy PNGs decode at their densities' sides."""
+
+    def test_sets_package_with_aapt_and_keep_the_safe_zone(self):
+        with tempfile.TemporaryDirectory() as work:
+            framework = os.path.join(work, "framework.apk")
+            subprocess.run(["aapt", "package", "-x", "-f", "-M", os.path.join(ANDROID_FRAMEWORK, "AndroidManifest.xml"),
+                            "-S", os.path.join(ANDROID_FRAMEWORK, "res"), "-F", framework], check=True, capture_output=True)
+            manifest = os.path.join(work, "AndroidManifest.xml")
+            with open(manifest, "w") as file:
+                file.write(APP_MANIFEST)
+            out = os.path.join(work, "out")
+            result = run("--kit=android", "--bold", "--fore=C81E64", "--back=FFF2CC", "--out", out, *CHARACTERS)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for c in CHARACTERS:
+                with self.subTest(character=c):
+                    folder = os.path.join(out, f"{c}-android")
+                    packaged = subprocess.run(["aapt", "package", "-f", "-M", manifest, "-S", os.path.join(folder, "res"),
+                                               "-I", framework, "-F", os.path.join(work, f"{c}.apk")],
+                                              capture_output=True, text=True)
+                    self.assertEqual(packaged.returncode, 0, packaged.stderr)
+                    tree = subprocess.run(["aapt", "dump", "xmltree", os.path.join(work, f"{c}.apk"),
+                                           "res/mipmap-anydpi-v26/ic_launcher.xml"],
+                                          capture_output=True, text=True, check=True).stdout
+                    for layer in ("background", "foreground", "monochrome"):
+                        self.assertIn(f"E: {layer}", tree)
+                    self.check_safe_zone(os.path.join(folder, "res/drawable/ic_launcher_foreground.xml"), work)
+                    for density, side in LEGACY.items():
+                        for name in ("ic_launcher.png", "ic_launcher_round.png"):
+                            with Image.open(os.path.join(folder, f"res/mipmap-{density}", name)) as image:
+                                self.assertEqual((image.format, image.size), ("PNG", (side, side)))
+
+    def check_safe_zone(self, drawable, work):
+        import xml.etree.ElementTree as ElementTree
+        android = "{http://schemas.android.com/apk/res/android}"
+        root = ElementTree.parse(drawable).getroot()
+        self.assertEqual(root.get(android + "viewportWidth"), "108")
+        paths = "".join(f'<path d="{p.get(android + "pathData")}" fill-rule="{"evenodd" if p.get(android + "fillType") == "evenOdd" else "nonzero"}"/>'
+                        for p in root.iter("path"))
+        self.assertTrue(paths)
+        svg = os.path.join(work, "foreground.svg")
+        with open(svg, "w") as file:
+            file.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 108 108">{paths}</svg>')
+        scale = 4
+        image = rsvg(svg, 108 * scale)
+        alpha = image.getchannel("A").load()
+        centre, radius = 54 * scale, 33 * scale
+        inked = 0
+        for y in range(108 * scale):
+            for x in range(108 * scale):
+                if alpha[x, y] == 0:
+                    continue
+                inked += 1
+                dx = max(abs(x + 0.5 - centre) - 0.5, 0)
+                dy = max(abs(y + 0.5 - centre) - 0.5, 0)
+                self.assertLessEqual(math.hypot(dx, dy), radius, f"{drawable}: ink at {x},{y}")
+        self.assertGreater(inked, 0)
+
+
+class Previews(unittest.TestCase):
+    def test_each_preview_loads_only_its_sets_own_files(self):
+        import re
+        with tempfile.TemporaryDirectory() as out:
+            for kit in ("web", "desktop", "android"):
+                with self.subTest(kit=kit):
+                    result = run(f"--kit={kit}", "--out", out, "2603")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    folder = os.path.join(out, f"2603-{kit}")
+                    with open(os.path.join(folder, "preview.html")) as page:
+                        text = page.read()
+                    # Inline SVG names its namespace, which loads nothing.
+                    stripped = text.replace('xmlns="http://www.w3.org/2000/svg"', "")
+                    found = re.search(r"(?i)<script|https?:|//[a-z]|@import|<link|url\((?!#)", stripped)
+                    self.assertIsNone(found, found and found.group(0))
+                    sources = re.findall(r'src="([^"]+)"', text)
+                    self.assertTrue(sources)
+                    for source in sources:
+                        self.assertTrue(os.path.isfile(os.path.join(folder, source)), source)
+
+
+class Progress(unittest.TestCase):
+    def test_a_set_run_counts_set_by_set_on_a_terminal(self):
+        import pty
+        with tempfile.TemporaryDirectory() as out:
+            leader, follower = pty.openpty()
+            result = subprocess.run([CLI, "-q", "--kit=web", "--out", out, "2600-2603"], stderr=follower)
+            os.close(follower)
+            shown = b""
+            try:
+                while chunk := os.read(leader, 4096):
+                    shown += chunk
+            except OSError:
+                pass  # the terminal's other end is closed
+            os.close(leader)
+            self.assertEqual(result.returncode, 0)
+            for done in range(1, 5):
+                self.assertIn(f"{done}/4".encode(), shown)
+
+
+class ThemeLookup(unittest.TestCase):
+    """The desktop set's hicolor tree copied into a fresh XDG data folder,
+    with no index.theme or cache of its own: GTK 3 and Qt 6 find the icon by
+    its app id at every size, and GTK the symbolic one."""
+
+    def test_gtk_and_qt_find_the_icons_by_app_id(self):
+        app_id = "org.example.SnowMan"
+        with tempfile.TemporaryDirectory() as home:
+            out, data = os.path.join(home, "out"), os.path.join(home, "data")
+            result = run("--kit=desktop", "--app-id", app_id, "--out", out, "2603")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            os.makedirs(os.path.join(data, "icons"))
+            subprocess.run(["cp", "-r", os.path.join(out, "2603-desktop", "hicolor"), os.path.join(data, "icons")],
+                           check=True)
+            env = {"PATH": "/usr/bin:/bin", "HOME": home, "XDG_DATA_HOME": data, "XDG_DATA_DIRS": "/usr/share",
+                   "XDG_RUNTIME_DIR": home}
+            asked = []
+            for side in HICOLOR:
+                asked += [app_id, str(side)]
+            gtk = subprocess.run(["/usr/bin/python3", "-c", GTK_LOOKUP, *asked, app_id + "-symbolic", "16"],
+                                 env=env, capture_output=True, text=True, check=True)
+            lines = [line.split(" ", 2) for line in gtk.stdout.splitlines()]
+            for (side, base, path), n in zip(lines, HICOLOR):
+                self.assertEqual((int(side), int(base)), (n, n))
+                self.assertEqual(path, os.path.join(data, f"icons/hicolor/{n}x{n}/apps/{app_id}.png"))
+            self.assertEqual(lines[-1][2], os.path.join(data, f"icons/hicolor/symbolic/apps/{app_id}-symbolic.svg"))
+            qt = subprocess.run([os.environ["QT_THEME_LOOKUP"], app_id, *map(str, HICOLOR)], env=env,
+                                capture_output=True, text=True)
+            self.assertEqual(qt.returncode, 0, qt.stderr)
+            self.assertEqual(qt.stdout.splitlines(), [f"{n} {n}" for n in HICOLOR])
+
+
 class BadInput(unittest.TestCase):
     CASES = [
         (["--kit=mobile", "2603"], "--kit"),
+        (["--kit=android", "--name=Snow", "2603"], "--kit=web, desktop"),
         (["--kit=web", "--sizes=16", "2603"], "--sizes"),
         (["--kit=desktop", "--format=png", "2603"], "--format"),
         (["--multi-ico", "--kit=web", "2603"], "--multi-ico"),
@@ -202,6 +418,23 @@ class BadInput(unittest.TestCase):
         (["--shape=circle", "--transparent", "2603"], "--transparent"),
         (["--kit=web", "--shape=rounded", "-t", "2603"], "--transparent"),
         (["--shape=rounded", "--format=bmp", "2603"], ".bmp"),
+        (["--kit=web", "--name=", "2603"], "--name"),
+        (["--kit=web", "--name=" + "x" * 46, "2603"], "--name"),
+        (["--kit=web", "--name=a\tb", "2603"], "--name"),
+        (["--kit=web", "--name=a\u0085b", "2603"], "--name"),
+        (["--name=Snow", "2603"], "--kit=web, desktop"),
+        (["--kit=desktop", "--app-id=snow", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org/example.App", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org..App", "2603"], "--app-id"),
+        (["--kit=desktop", "--app-id=org.2example", "2603"], "--app-id"),
+        (["--kit=web", "--app-id=org.example.App", "2603"], "--kit=desktop"),
+        (["--kit=web", '--base=/icons"/', "2603"], "--base"),
+        (["--kit=web", "--base=http://example.org/", "2603"], "--base"),
+        (["--kit=web", "--base=javascript:alert(1)", "2603"], "--base"),
+        (["--kit=web", "--base=a b", "2603"], "--base"),
+        (["--kit=desktop", "--base=/icons", "2603"], "--kit=web"),
+        (["--kit=web", "-t", "--dark-fore=404040", "2603"], "3:1"),
+        (["--kit=web", "--dark-fore=FFFFFF", "2603"], "--transparent"),
     ]
 
     def test_usage_errors_exit_2_and_write_nothing(self):

@@ -17,8 +17,8 @@ NO_UNNAMED_FILES = os.environ.get("TOLVANE_NO_UNNAMED_FILES")
 SANITIZED = "TOLVANE_SANITIZED" in os.environ
 TAG = b".tolvane-"
 SUFFIX_ALPHABET = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-WEB_FILES = 9
-DESKTOP_FILES = 11
+WEB_FILES = 11
+DESKTOP_FILES = 19
 TIMEOUT = 300  # a hang fails the test instead of holding the suite
 
 
@@ -343,6 +343,8 @@ class OddFolders(unittest.TestCase):
             os.chmod(root, 0o755)
             program = os.path.join(root, "tolvane-cli")
             subprocess.run(["cp", CLI, program], check=True)
+            # The module that names the web sets' apps goes beside it.
+            subprocess.run(["cp", os.path.join(os.path.dirname(CLI), "tolvane-find.so"), root], check=True)
             out = os.path.join(root, "out")
             os.makedirs(out)
             self.assertEqual(run(["--kit=web", "--out", out, "2603"]).returncode, 0)

@@ -42,7 +42,7 @@ class Completion(unittest.TestCase):
 
     # Every value offered is one the command takes: it writes its files.
     def test_offers_each_value_the_command_takes(self):
-        expected = {"--format": ["bmp", "ico", "png", "svg"], "--kit": ["desktop", "web"],
+        expected = {"--format": ["bmp", "ico", "png", "svg"], "--kit": ["android", "desktop", "web"],
                     "--shape": ["circle", "rounded", "square"], "--render": ["crisp", "sample", "smooth"]}
         with tempfile.TemporaryDirectory() as out:
             for option, values in expected.items():

@@ -27,7 +27,7 @@ TEST(OutputNames, EveryNameTheProgramGivesIsKnown) {
 
 TEST(OutputNames, NamesItDoesNotGiveAreNot) {
   for (const char* name : {"23f0_48.png", "23F0_048.png", "23F0_48.gif", "23F0_.png", "23F0_10000.png", "23F0.png", "23F0.bmp",
-                           "23F0-android", "23F0-web/", "23F0", "23F", "G3F0.ico", "favicon.ico", "notes-web",
+                           "23F0-ios", "23F0-web/", "23F0", "23F", "G3F0.ico", "favicon.ico", "notes-web",
                            "23F0_48.png.bak", " 23F0.svg", ""})
     EXPECT_FALSE(IsOutputName(name)) << name;
 }

@@ -1,5 +1,6 @@
 // The icon sets of every assigned palette character, built in process and
-// read back by Qt's PNG, ICO and JSON readers: the web set of all 3689, the
+// read back by Qt's PNG, ICO and JSON readers: the web set of all 3689 (its
+// 16 px favicon never in more pieces of ink than the smooth 16 px icon), the
 // desktop set (larger, a 1024 px image among them) of all of them in the
 // regular weight and of every tenth in bold. Each PNG
 // and icon decodes at the side its name or the manifest states; the touch
@@ -23,6 +24,8 @@
 
 #include "export/IconKit.h"
 #include "export/IconRequest.h"
+#include "export/TransparencyKey.h"
+#include "imaging/InkPieces.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "palette/SymbolRanges.h"
@@ -127,6 +130,25 @@ std::vector<std::string> WebFaults(const std::vector<KitFile>& files) {
   return faults;
 }
 
+// The set's 16 px favicon as Qt's ICO reader gives it, against the smooth
+// 16 px icon: never in more pieces than the smooth one shows at
+// kVisibleInkAlpha. Empty when it is whole.
+std::string BrokenFavicon(FontLibrary& fonts, PreviewOptions look, const std::vector<KitFile>& files) {
+  const QImage favicon = ReadAll(files[0].bytes, "ico").at(0);
+  Bitmap32 shown(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) shown.row(y)[x * 4 + 3] = std::uint8_t(qAlpha(favicon.pixel(x, y)));
+  look.transparent = true;
+  look.render = RenderMode::kSmooth;
+  std::vector<AlphaPlane> alpha;
+  const int sides[] = {16};
+  const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
+  const Bitmap32 smooth = WithAlphaOrKey(images[0], alpha.empty() ? AlphaPlane{} : alpha[0], kTransColor);
+  const int pieces = CountInkPieces(shown), smoothPieces = CountInkPieces(smooth);
+  if (pieces <= smoothPieces) return {};
+  return "favicon.ico: 16 px in " + std::to_string(pieces) + " pieces, smooth in " + std::to_string(smoothPieces);
+}
+
 std::vector<std::string> DesktopFaults(const std::vector<KitFile>& files) {
   std::vector<std::string> faults;
   for (const KitFile& file : files) {
@@ -134,7 +156,7 @@ std::vector<std::string> DesktopFaults(const std::vector<KitFile>& files) {
     if (path.ends_with(".ico")) {
       std::vector<int> sides;
       for (const QImage& image : ReadAll(file.bytes, "ico")) sides.push_back(image.width());
-      if (sides != std::vector<int>{16, 24, 32, 48, 64, 128, 256}) faults.push_back(path + ": sides");
+      if (sides != std::vector<int>{16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) faults.push_back(path + ": sides");
     } else if (path.ends_with(".png")) {
       const std::size_t sideAt = path.find("hicolor/") + 8;
       const int side = std::stoi(path.substr(sideAt));
@@ -166,6 +188,12 @@ std::vector<std::string> CheckKits(IconKit kit, const std::vector<char16_t>& cha
       }
       for (const std::string& what : kit == IconKit::kWeb ? WebFaults(files) : DesktopFaults(files))
         faults.push_back(Hex(characters[i]) + " " + what);
+      if (kit == IconKit::kWeb) {
+        PreviewOptions smooth = look;
+        smooth.character = characters[i];
+        if (const std::string what = BrokenFavicon(fonts, smooth, files); !what.empty())
+          faults.push_back(Hex(characters[i]) + " " + what);
+      }
     }
     return faults;
   };

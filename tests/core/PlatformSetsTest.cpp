@@ -1,0 +1,103 @@
+// The pieces the platform sets are built from: contrast, ink pieces and the
+// small-side rule on real glyphs, the texts' escaping, and app ids.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "export/DesktopEntry.h"
+#include "export/IconKit.h"
+#include "export/WebTexts.h"
+#include "imaging/Contrast.h"
+#include "imaging/InkPieces.h"
+#include "tests/support/TestFonts.h"
+
+namespace tolvane {
+namespace {
+
+TEST(Contrast, RatiosOfKnownPairs) {
+  EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(0x777777, 0x777777), 1.0, 1e-9);
+  // Black on a dark tab: what the issue measured on a clear favicon.
+  EXPECT_NEAR(ContrastRatio(0x000000, kDarkTab), 1.74, 0.01);
+}
+
+TEST(Contrast, DarkSchemeColourReachesItsAimAndKeepsBrightColours) {
+  struct Case {
+    TColor glyph;
+    bool kept;
+  };
+  const Case cases[] = {
+      {0x000000, false}, {MakeColor(0x1F, 0x4E, 0x79), false}, {MakeColor(0xC8, 0x1E, 0x64), false},
+      {MakeColor(0x00, 0x00, 0xFF), false}, {MakeColor(0xFF, 0xD7, 0x00), true}, {0xFFFFFF, true},
+  };
+  for (const Case& c : cases) {
+    const TColor dark = DarkSchemeGlyphColor(c.glyph);
+    EXPECT_GE(ContrastRatio(dark, kDarkTab), kDarkSchemeGlyphContrast) << std::hex << c.glyph;
+    EXPECT_EQ(dark == c.glyph, c.kept) << std::hex << c.glyph;
+    // Lightened, never darkened or turned in hue: each channel only rises.
+    EXPECT_GE(RedOf(dark), RedOf(c.glyph));
+    EXPECT_GE(GreenOf(dark), GreenOf(c.glyph));
+    EXPECT_GE(BlueOf(dark), BlueOf(c.glyph));
+  }
+}
+
+Bitmap32 Alpha(const std::vector<std::string>& rows) {
+  Bitmap32 image(int(rows[0].size()), int(rows.size()));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.row(y)[x * 4 + 3] = rows[std::size_t(y)][std::size_t(x)] == '#' ? 255 : rows[std::size_t(y)][std::size_t(x)] == '+' ? 40 : 0;
+  return image;
+}
+
+TEST(InkPieces, CountsPiecesTouchingAtEdgesOrCorners) {
+  struct Case {
+    std::vector<std::string> rows;
+    int pieces;
+  };
+  const Case cases[] = {
+      {{"....", "....", "...."}, 0},
+      {{"##..", "....", "..##"}, 2},
+      {{"#...", ".#..", "..#."}, 1},          // corners touch
+      {{"#+#.", "....", "...."}, 2},          // faint ink below the alpha does not join
+      {{"####", "#..#", "####"}, 1},          // a ring
+      {{"#.#.", "....", "#.#."}, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountInkPieces(Alpha(c.rows)), c.pieces) << c.rows[0];
+  EXPECT_EQ(CountInkPieces(Alpha({"#+#."}), 30), 1);
+}
+
+// The snowman's crisp 16 px loses its head and half its body, which the
+// smooth icon keeps; a plain square and a letter-like symbol stay crisp.
+TEST(SmallSides, CrispIsKeptWhereItShowsTheGlyphAsSmoothDoes) {
+  struct Case {
+    char32_t character;
+    int side;
+    bool crisp;
+  };
+  const Case cases[] = {{0x2603, 16, false}, {0x25A0, 16, true}, {0x2192, 16, true}, {0x25A0, 32, true}};
+  for (const Case& c : cases) {
+    PreviewOptions look;
+    look.character = c.character;
+    EXPECT_EQ(CrispKeepsShape(InstalledFonts(), look, c.side), c.crisp) << std::hex << unsigned(c.character) << " at " << c.side;
+  }
+}
+
+TEST(WebTexts, NamesAreEscapedForJsonAndHtml) {
+  EXPECT_EQ(JsonEscaped("a\"b\\c\n\x01<&>é"), "a\\\"b\\\\c\\n\\u0001\\u003c\\u0026\\u003eé");
+  EXPECT_EQ(HtmlEscaped("<a href=\"x\">Tom & 'J'</a>"), "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;J&#39;&lt;/a&gt;");
+  const std::string head = HeadLines("/static/\"x\"/", {0xFFFFFF, kDarkTab});
+  EXPECT_NE(head.find("href=\"/static/&quot;x&quot;/favicon.ico\""), std::string::npos);
+  EXPECT_NE(head.find("content=\"#35363a\" media=\"(prefers-color-scheme: dark)\""), std::string::npos);
+}
+
+TEST(AppIds, ReverseDnsOnly) {
+  for (const char* good : {"org.example.App", "io.github.some_one.Tool-2", "a.b"}) EXPECT_TRUE(IsAppId(good)) << good;
+  for (const char* bad : {"", "App", "org..App", ".org.App", "org.App.", "org/example.App", "../x.y", "org.2d",
+                          "org.ex ample", "org.exämple", "org.example.App\n"})
+    EXPECT_FALSE(IsAppId(bad)) << bad;
+  EXPECT_FALSE(IsAppId("a." + std::string(254, 'b')));
+}
+
+}  // namespace
+}  // namespace tolvane

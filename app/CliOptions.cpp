@@ -87,7 +87,7 @@ const char* const kCliUsage =
     "      --dark-fore=RRGGBB  a transparent web set's favicon.svg glyph colour\n"
     "                        under a dark colour scheme; it must reach 3:1\n"
     "                        against a dark tab (#35363a). Default: the glyph\n"
-    "                        colour when it reaches 4.5:1, else that colour\n"
+    "                        colour when it reaches 9:1, else that colour\n"
     "                        lightened just enough. favicon.ico keeps the glyph\n"
     "                        colour\n"
     "      --app-id=ID       name a desktop set's icons and ID.desktop by the\n"

@@ -17,10 +17,12 @@ double RelativeLuminance(TColor color);
 // (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
 double ContrastRatio(TColor a, TColor b);
 
-// The contrast the automatic dark-scheme colour aims at: above
+// The contrast the automatic dark-scheme colour aims at: well above
 // kLeastGlyphContrast, so that the thin strokes of a glyph, which a small
-// icon draws in part-covered pixels only, still reach that.
-inline constexpr double kDarkSchemeGlyphContrast = 4.5;
+// icon draws in part-covered pixels only, still reach that. A one-pixel
+// line on a half pixel (⏐ U+23D0) is covered about halfway in each of two
+// columns: at 4.5:1 those pixels reach only 2.3:1, at 9:1 about 3.6:1.
+inline constexpr double kDarkSchemeGlyphContrast = 9.0;
 
 // The glyph colour shown on a dark tab: `glyph` itself where it reaches
 // kDarkSchemeGlyphContrast against kDarkTab, else `glyph` mixed with white

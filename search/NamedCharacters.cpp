@@ -27,12 +27,12 @@ bool NamedByCode(std::string_view name) {
 enum class Fit : int { kExact, kWordPrefix, kSubstring, kNone };
 
 Fit WordFit(const std::string& name, const std::string& word) {
-  Fit fit = Fit::kNone;
-  for (std::size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1)) {
-    if (at == 0 || name[at - 1] == ' ') return Fit::kWordPrefix;
-    fit = Fit::kSubstring;
+  switch (PlaceOfWord(name, word)) {
+    case WordPlace::kWordStart: return Fit::kWordPrefix;
+    case WordPlace::kInside: return Fit::kSubstring;
+    case WordPlace::kNone: return Fit::kNone;
   }
-  return fit;
+  return Fit::kNone;
 }
 
 UBool KeepName(void* context, UChar32 code, UCharNameChoice, const char* name, int32_t length) {

@@ -92,4 +92,13 @@ std::string FoldForSearch(std::string_view text) {
   return WordsSeparatedBySpaces(folded);
 }
 
+WordPlace PlaceOfWord(const std::string& term, const std::string& word) {
+  WordPlace place = WordPlace::kNone;
+  for (std::size_t at = term.find(word); at != std::string::npos; at = term.find(word, at + 1)) {
+    if (at == 0 || term[at - 1] == ' ') return WordPlace::kWordStart;
+    place = WordPlace::kInside;
+  }
+  return place;
+}
+
 }  // namespace tolvane

@@ -15,6 +15,12 @@ bool IsValidUtf8(std::string_view text);
 // folds to an empty text.
 std::string FoldForSearch(std::string_view text);
 
+// Where `word` first stands in the folded `term`: at the start of one of
+// its words (words are parted by single spaces), only inside one, or not at
+// all.
+enum class WordPlace { kWordStart, kInside, kNone };
+WordPlace PlaceOfWord(const std::string& term, const std::string& word);
+
 // `text` in NFKC, surrounding ASCII spaces dropped: how a run of symbols that
 // folds to nothing (∫∫∫, ::=, 〈) is still compared. Empty for invalid UTF-8.
 std::string CompatibilityForm(std::string_view text);

@@ -40,15 +40,14 @@ std::vector<std::string> SplitOn(std::string_view text, char separator) {
   return parts;
 }
 
-// How `word` occurs in `term`: at the start of one of its words, inside one,
-// or not at all. Terms are folded, so words are separated by single spaces.
+// How `word` occurs in `term`, as a rank.
 Rank WordRank(const std::string& term, const std::string& word) {
-  Rank rank = Rank::kNone;
-  for (std::size_t at = term.find(word); at != std::string::npos; at = term.find(word, at + 1)) {
-    if (at == 0 || term[at - 1] == ' ') return Rank::kWordPrefix;
-    rank = Rank::kSubstring;
+  switch (PlaceOfWord(term, word)) {
+    case WordPlace::kWordStart: return Rank::kWordPrefix;
+    case WordPlace::kInside: return Rank::kSubstring;
+    case WordPlace::kNone: return Rank::kNone;
   }
-  return rank;
+  return Rank::kNone;
 }
 
 }  // namespace

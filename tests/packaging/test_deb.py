@@ -117,7 +117,10 @@ class Package(unittest.TestCase):
                 self.assertEqual(files, EXPECTED_FILES[package])
 
     def test_the_command_needs_the_fonts_and_the_window_needs_the_command(self):
-        fonts = set(re.findall(r"\bfonts-[\w.+-]+", INSTALL_DEPS.read_text()))
+        # The fonts of the set the programs run with; the test set's icon
+        # fonts are only drawn by the tests.
+        run_set = re.search(r"run_packages=\((.*?)\n\)", INSTALL_DEPS.read_text(), re.S).group(1)
+        fonts = set(re.findall(r"\bfonts-[\w.+-]+", run_set))
         self.assertIn("fonts-ipafont-gothic", fonts)
         self.assertLessEqual(GAP_FONTS, fonts)
         self.assertEqual(relation_names("tolvane-cli", "Depends") & fonts, fonts - GAP_FONTS)

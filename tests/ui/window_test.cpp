@@ -1109,11 +1109,13 @@ class WindowTest : public QObject {
                          << QStringList{"23F0-web/favicon.ico", "23F0-web/favicon.svg", "23F0-web/apple-touch-icon.png",
                                         "23F0-web/icon-192.png", "23F0-web/icon-512.png",
                                         "23F0-web/icon-maskable-192.png", "23F0-web/icon-maskable-512.png",
-                                        "23F0-web/site.webmanifest", "23F0-web/head.html"};
+                                        "23F0-web/icon-monochrome-512.png", "23F0-web/site.webmanifest",
+                                        "23F0-web/head.html", "23F0-web/preview.html"};
     QStringList desktop{"23F0-desktop/23F0.ico", "23F0-desktop/23F0.icns"};
-    for (int side : {16, 24, 32, 48, 64, 128, 256, 512})
+    for (int side : {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 256, 512})
       desktop << QString("23F0-desktop/hicolor/%1x%1/apps/23F0.png").arg(side);
-    desktop << "23F0-desktop/hicolor/scalable/apps/23F0.svg";
+    desktop << "23F0-desktop/hicolor/scalable/apps/23F0.svg" << "23F0-desktop/hicolor/symbolic/apps/23F0-symbolic.svg"
+            << "23F0-desktop/23F0.desktop" << "23F0-desktop/INSTALL.txt" << "23F0-desktop/preview.html";
     QTest::newRow("desktop") << "デスクトップ用アイコン一式を作成" << desktop;
     QTest::newRow("svg") << "SVG ファイルを作成" << QStringList{"23F0.svg"};
   }

@@ -5,9 +5,9 @@ error and Lighthouse 11 (pinned in package-lock.json) passes its
 installable-manifest, splash-screen, themed-omnibox and maskable-icon audits.
 The favicon.svg of every palette character's transparent set keeps a
 contrast of 3:1 against the tab under a light and a dark colour scheme: its
-colours read from every file, and the drawing itself for a sample of them,
-drawn by Chromium under an emulated light and dark scheme on the tab's
-colour (Chromium takes minutes over thousands of SVG images on one page)."""
+colours read from every file, and its drawing by Chromium under an emulated
+light and dark scheme on the tab's colour, in pages of a few hundred images
+(Chromium takes minutes over thousands of SVG images on one page)."""
 import json
 import os
 import re
@@ -25,7 +25,7 @@ NODE = "node"
 TABS = {"light": (0xFF, 0xFF, 0xFF), "dark": (0x35, 0x36, 0x3A)}
 CELL = 32  # the favicon's side on a tab at twice the density
 COLUMNS = 64
-SAMPLE_EVERY = 16  # of the palette's characters drawn by Chromium
+PAGE_IMAGES = 256  # favicons a page Chromium draws
 TIMEOUT = 600
 
 
@@ -76,16 +76,23 @@ class WebSetsInChromium(unittest.TestCase):
         os.mkdir(svgs)
         subprocess.run([FAVICON_SVGS, svgs], check=True, timeout=TIMEOUT, capture_output=True)
         cls.codes = sorted(name[:-4] for name in os.listdir(svgs))
-        cls.drawn = cls.codes[::SAMPLE_EVERY]
+        # Blank characters draw no path: nothing to see on either tab.
+        cls.blank = set()
+        for code in cls.codes:
+            with open(os.path.join(svgs, f"{code}.svg")) as file:
+                if '<path fill="' not in file.read():
+                    cls.blank.add(code)
+        cls.pages = [cls.codes[i:i + PAGE_IMAGES] for i in range(0, len(cls.codes), PAGE_IMAGES)]
         plan = {"installable": cls.sets, "lighthouse": cls.sets[1:], "screenshots": []}
         for scheme, colour in TABS.items():
-            images = "".join(f'<img src="svgs/{code}.svg" width="{CELL}" height="{CELL}" alt="">' for code in cls.drawn)
             style = ("<style>body{margin:0;background:#%02x%02x%02x}div{display:flex;flex-wrap:wrap;width:%dpx}"
                      "img{display:block}</style>" % (*colour, CELL * COLUMNS))
-            with open(os.path.join(root, f"grid-{scheme}.html"), "w") as grid:
-                grid.write(page(style, "Favicons", f"<div>{images}</div>"))
-            plan["screenshots"].append({"page": f"grid-{scheme}.html", "scheme": scheme,
-                                        "file": os.path.join(root, f"grid-{scheme}.png")})
+            for number, codes in enumerate(cls.pages):
+                images = "".join(f'<img src="svgs/{code}.svg" width="{CELL}" height="{CELL}" alt="">' for code in codes)
+                with open(os.path.join(root, f"grid-{scheme}-{number}.html"), "w") as grid:
+                    grid.write(page(style, "Favicons", f"<div>{images}</div>"))
+                plan["screenshots"].append({"page": f"grid-{scheme}-{number}.html", "scheme": scheme,
+                                            "file": os.path.join(root, f"grid-{scheme}-{number}.png")})
         with open(os.path.join(root, "plan.json"), "w") as file:
             json.dump(plan, file)
         subprocess.run([NODE, os.path.join(HERE, "drive_chromium.mjs"), root, os.path.join(root, "plan.json"),
@@ -127,15 +134,18 @@ class WebSetsInChromium(unittest.TestCase):
 
     def test_clear_favicons_drawn_by_chromium_stand_out_on_light_and_dark_tabs(self):
         for scheme, tab in TABS.items():
-            with Image.open(os.path.join(self.root, f"grid-{scheme}.png")) as shot:
-                shot = shot.convert("RGB")
             faint = []
-            for i, code in enumerate(self.drawn):
-                x, y = (i % COLUMNS) * CELL, (i // COLUMNS) * CELL
-                colours = shot.crop((x, y, x + CELL, y + CELL)).getcolors(CELL * CELL)
-                best = max(contrast(colour, tab) for _, colour in colours)
-                if best < 3:
-                    faint.append(f"{code} {best:.2f}")
+            for number, codes in enumerate(self.pages):
+                with Image.open(os.path.join(self.root, f"grid-{scheme}-{number}.png")) as shot:
+                    shot = shot.convert("RGB")
+                for i, code in enumerate(codes):
+                    if code in self.blank:
+                        continue
+                    x, y = (i % COLUMNS) * CELL, (i // COLUMNS) * CELL
+                    colours = shot.crop((x, y, x + CELL, y + CELL)).getcolors(CELL * CELL)
+                    best = max(contrast(colour, tab) for _, colour in colours)
+                    if best < 3:
+                        faint.append(f"{code} {best:.2f}")
             with self.subTest(scheme=scheme):
                 self.assertEqual(faint, [], f"{len(faint)} faint on the {scheme} tab")
 

@@ -29,7 +29,8 @@ TEST(Contrast, DarkSchemeColourReachesItsAimAndKeepsBrightColours) {
   };
   const Case cases[] = {
       {0x000000, false}, {MakeColor(0x1F, 0x4E, 0x79), false}, {MakeColor(0xC8, 0x1E, 0x64), false},
-      {MakeColor(0x00, 0x00, 0xFF), false}, {MakeColor(0xFF, 0xD7, 0x00), true}, {0xFFFFFF, true},
+      {MakeColor(0x00, 0x00, 0xFF), false}, {MakeColor(0xFF, 0xD7, 0x00), false}, {MakeColor(0xFF, 0xF5, 0x9D), true},
+      {0xFFFFFF, true},
   };
   for (const Case& c : cases) {
     const TColor dark = DarkSchemeGlyphColor(c.glyph);

@@ -1,6 +1,7 @@
 """tolvane-cli --font: a font file or an installed family drawn first, the
 standard fonts after it, and every font that cannot be used refused with one
 line before anything is written."""
+import json
 import os
 import resource
 import subprocess
@@ -105,6 +106,10 @@ class Fonts(unittest.TestCase):
         codes = [line[0] for line in find("infinity", "--font", AWESOME)[1]]
         self.assertEqual(codes.count("221E"), 1)                       # the font's ∞ once, not again by its Unicode name
         self.assertEqual(find("zzqxv", "--font", MATERIAL), (1, []))
+        as_json = subprocess.run([CLI, "--find", "home", "--font", MATERIAL, "--json"], capture_output=True, timeout=60)
+        self.assertEqual(as_json.returncode, 0)
+        self.assertEqual(json.loads(as_json.stdout)[0],
+                         {"code": "E88A", "character": "\ue88a", "english": "home", "japanese": None})
         missing = subprocess.run([CLI, "--find", "home", "--font", os.path.join(self.scratch.name, "no.ttf")],
                                  capture_output=True, timeout=60)
         self.assertEqual(missing.returncode, 1)

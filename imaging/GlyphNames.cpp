@@ -86,7 +86,16 @@ std::vector<NamedGlyph> GlyphsMatching(FT_Face face, const MappedFont& font, int
     const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& word) {
       return std::find(words.begin(), words.end(), word) != words.end();
     });
-    if (all) partial.push_back({FT_UInt(glyph), name, CharacterOfGlyphIndex(face, FT_UInt(glyph))});
+    if (all) partial.push_back({FT_UInt(glyph), name, 0});
+  }
+  // Each glyph's character from one pass over the character map: a glyph at
+  // a time would be quadratic in a large font.
+  if (!partial.empty()) {
+    std::vector<char32_t> characters(std::size_t(face->num_glyphs), 0);
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index))
+      if (index < characters.size() && characters[index] == 0) characters[index] = char32_t(code);
+    for (NamedGlyph& glyph : partial) glyph.character = characters[glyph.glyph];
   }
   std::stable_sort(partial.begin(), partial.end(),
                    [](const NamedGlyph& a, const NamedGlyph& b) { return a.name.size() < b.name.size(); });

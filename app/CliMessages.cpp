@@ -105,6 +105,15 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kAxisWithoutFont:
       return {"{option} sets an axis of a variable font: give the font with --font",
               "{option} は可変フォントの軸の値です。--font でフォントを指定してください"};
+    case UsageProblem::kEmptyText:
+      return {"{option} wants a text of 1 to 4 characters",
+              "{option} には 1 から 4 文字のテキストを指定してください"};
+    case UsageProblem::kBadText:
+      return {"{option} wants UTF-8 text without control characters or noncharacters, not: {value}",
+              "{option} には制御文字や非文字を含まない UTF-8 のテキストを指定してください: {value}"};
+    case UsageProblem::kLongText:
+      return {"{option} takes at most 4 characters (grapheme clusters), not: {value}",
+              "{option} は 4 文字（書記素クラスタ）までです: {value}"};
     case UsageProblem::kGlyphWithoutFont:
       return {"{option} names a glyph of a font: give the font with --font",
               "{option} はフォントのグリフ名です。--font でフォントを指定してください"};

@@ -54,6 +54,9 @@ enum class UsageProblem {
   kBadBase,
   kDarkForeFaint,
   kKitOptionElsewhere,
+  kEmptyText,
+  kBadText,
+  kLongText,
 };
 
 // The message for `problem` about `option` (as the user spelt it) and the

@@ -21,6 +21,8 @@
 #include "export/DesktopEntry.h"
 #include "imaging/Contrast.h"
 #include "imaging/PreviewComposer.h"
+#include "imaging/TextClusters.h"
+#include "imaging/TextSymbols.h"
 #include "palette/SymbolRanges.h"
 
 namespace tolvane {
@@ -112,6 +114,10 @@ const char* const kCliUsage =
     "      --glyph=NAME      also the character the --font font maps to its\n"
     "                        glyph NAME (an icon font's icon name, by glyph name\n"
     "                        or ligature), named after that character\n"
+    "      --text=TEXT       also TEXT as one icon: a monogram of up to 4\n"
+    "                        characters or an emoji sequence, shaped as a text,\n"
+    "                        named after its code points joined by '-'\n"
+    "                        (0041-0042_48.png)\n"
     "  -o, --out=DIR         write into DIR (default: the Tolvane folder of the\n"
     "                        Pictures folder, created when missing)\n"
     "  -q, --quiet           print no status lines\n"
@@ -147,6 +153,8 @@ constexpr std::array<int, 7> kAllowedSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr char32_t kFirstPaletteCharacter = 0x2100;
 constexpr char32_t kLastPaletteCharacter = 0x33FF;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+// A monogram or an emoji sequence: a few grapheme clusters at most.
+constexpr std::size_t kMostTextClusters = 4;
 
 // A character an icon can be made of: none of the controls, surrogates,
 // noncharacters or the space, which no font draws as a picture.
@@ -158,7 +166,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
 }
 
 enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph,
-               kAxis, kJson, kName, kAppId, kBase, kDarkFore };
+               kAxis, kJson, kName, kAppId, kBase, kDarkFore, kText };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -188,9 +196,25 @@ constexpr option kOptions[] = {
     {"app-id", required_argument, nullptr, kAppId},
     {"base", required_argument, nullptr, kBase},
     {"dark-fore", required_argument, nullptr, kDarkFore},
+    {"text", required_argument, nullptr, kText},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
+
+// The code points of well-formed UTF-8.
+std::u32string DecodeUtf8(const std::string& text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length && at + std::size_t(i) < text.size(); ++i)
+      code = (code << 6) | (static_cast<unsigned char>(text[at + std::size_t(i)]) & 0x3F);
+    codes += code;
+    at += std::size_t(length);
+  }
+  return codes;
+}
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF), as the C library's converter decides: the
@@ -345,6 +369,20 @@ class Parser {
     if (!IsValidUtf8(text)) Fail(UsageProblem::kQueryNotUtf8, option, text);
     if (text.find_first_not_of(" \t\n\r\f\v") == std::string::npos) Fail(UsageProblem::kEmptyQuery, option);
     return text;
+  }
+
+  // A short text drawn as one icon: UTF-8 of 1 to kMostTextClusters
+  // clusters of drawable characters and what extends them (marks,
+  // selectors, joiners); its symbol code.
+  char32_t Text(const std::string& option, const std::string& text) const {
+    if (text.empty()) Fail(UsageProblem::kEmptyText, option);
+    if (!IsValidUtf8(text)) Fail(UsageProblem::kBadText, option, text);
+    const std::u32string codes = DecodeUtf8(text);
+    for (const char32_t c : codes)
+      if (!IsDrawableCharacter(c) && !ExtendsCluster(c) && c != U' ') Fail(UsageProblem::kBadText, option, text);
+    if (codes.find_first_not_of(U' ') == std::u32string::npos) Fail(UsageProblem::kEmptyText, option);
+    if (TextClusters(codes).size() > kMostTextClusters) Fail(UsageProblem::kLongText, option, text);
+    return TextSymbol(codes);
   }
 
   std::size_t Limit(const std::string& option, const std::string& text) const {
@@ -512,6 +550,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   std::vector<FontAxis> axes;
   std::string axisSpelling;
   std::string glyphSpelling;
+  std::vector<char32_t> texts;  // their symbol codes, drawn after the operands' characters
   KitSpellings kitSpellings;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
@@ -556,6 +595,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.glyphNames.push_back(value);
         glyphSpelling = spelling;
         break;
+      case kText: texts.push_back(parser.Text(spelling, value)); break;
       case kAxis:
         for (FontAxis& axis : parser.Axes(spelling, value)) axes.push_back(std::move(axis));
         axisSpelling = spelling;
@@ -627,6 +667,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
     else
       parser.AddCharacters(operand, options);
   }
+  for (const char32_t text : texts) parser.Add(text, options);
   if (options.characters.empty() && options.glyphNames.empty()) parser.Fail(UsageProblem::kNoCodePoint, {});
   if (!options.glyphNames.empty() && !request.font) parser.Fail(UsageProblem::kGlyphWithoutFont, glyphSpelling);
   CheckKitOptions(parser, kitSpellings, request);

@@ -2,17 +2,23 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "export/IconKit.h"
+#include "imaging/TextSymbols.h"
 
 namespace tolvane {
 
 std::string FileExtension(FileFormat format) { return std::string(TraitsOf(format).extension); }
 
 std::string FileStem(char32_t character) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04X", unsigned(character));
-  return digits;
+  std::string stem;
+  for (char32_t code : SymbolText(character)) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%s%04X", stem.empty() ? "" : "-", unsigned(code));
+    stem += digits;
+  }
+  return stem;
 }
 
 std::string SizedName(const std::string& stem, int size, const std::string& extension) {
@@ -30,23 +36,42 @@ namespace {
 constexpr std::size_t kShortestStem = 4;
 constexpr std::size_t kLongestStem = 6;
 constexpr std::size_t kMostSizeDigits = 4;
+// A text's stem joins its code points with '-'; texts hold a few clusters.
+constexpr std::size_t kMostStemCodes = 32;
 
-// The character a name's stem stands for, and the stem's length: four to six
-// upper-case hexadecimal digits at the name's start.
+// The character or text a name's stem stands for, and the stem's length:
+// four to six upper-case hexadecimal digits at the name's start, or several
+// such groups joined by '-'.
 struct Stem {
   char32_t character = 0;
   std::size_t length = 0;
 };
-std::optional<Stem> StemOf(const std::string& name) {
-  Stem stem;
-  for (; stem.length < kLongestStem && stem.length < name.size(); ++stem.length) {
-    const char c = name[stem.length];
+
+// One group of digits from `at`: its code and the length of its digits.
+std::pair<char32_t, std::size_t> CodeAt(const std::string& name, std::size_t at) {
+  char32_t code = 0;
+  std::size_t length = 0;
+  for (; length < kLongestStem && at + length < name.size(); ++length) {
+    const char c = name[at + length];
     const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
     if (digit < 0) break;
-    stem.character = stem.character * 16 + char32_t(digit);
+    code = code * 16 + char32_t(digit);
   }
-  if (stem.length < kShortestStem) return std::nullopt;
-  return stem;
+  return {code, length};
+}
+
+std::optional<Stem> StemOf(const std::string& name) {
+  std::u32string codes;
+  std::size_t at = 0;
+  for (;;) {
+    const auto [code, length] = CodeAt(name, at);
+    if (length < kShortestStem || code > 0x10FFFF || codes.size() == kMostStemCodes) return std::nullopt;
+    codes += code;
+    at += length;
+    if (at + 1 >= name.size() || name[at] != '-' || CodeAt(name, at + 1).second < kShortestStem) break;
+    ++at;
+  }
+  return Stem{TextSymbol(codes), at};
 }
 
 // The size in "_48.png", when the digits are a size's as SizedName writes it.

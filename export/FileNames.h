@@ -14,7 +14,8 @@ inline constexpr const std::array<int, 3>& kIconSizes = kPreviewSizes;
 std::string FileExtension(FileFormat format);
 
 // The character as upper-case hexadecimal digits, four at least and as many
-// as it needs: U+23F0 gives "23F0", U+1F680 "1F680".
+// as it needs: U+23F0 gives "23F0", U+1F680 "1F680". A text's symbol joins
+// its code points' with '-': "0041-0042", "1F469-200D-1F4BB".
 std::string FileStem(char32_t character);
 
 // stem + "_48" + extension, and so on.

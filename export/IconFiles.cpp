@@ -9,6 +9,8 @@
 #include "export/TransparencyKey.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/TextClusters.h"
+#include "imaging/TextSymbols.h"
 #include "palette/SymbolRanges.h"
 
 namespace tolvane {
@@ -20,8 +22,17 @@ namespace {
 // draws is refused rather than written as a box.
 void CheckSomeFontDraws(FontLibrary& fonts, char32_t character) {
   if (IsPaletteCharacter(character) || fonts.resolve(character, false).source != GlyphSource::kMissing) return;
+  // A text names the first of its characters that no font draws.
+  char32_t missing = character;
+  const std::u32string text = SymbolText(character);
+  if (IsTextSymbol(character))
+    for (std::u32string_view cluster : TextClusters(text))
+      if (fonts.resolve(cluster.front(), false).source == GlyphSource::kMissing) {
+        missing = cluster.front();
+        break;
+      }
   char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", unsigned(character));
+  std::snprintf(code, sizeof code, "U+%04X", unsigned(missing));
   throw Failure(FailureKind::kNoGlyph, code);
 }
 

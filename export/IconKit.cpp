@@ -20,6 +20,7 @@
 #include "imaging/GlyphPath.h"
 #include "imaging/InkPieces.h"
 #include "imaging/OutlineIcons.h"
+#include "imaging/TextSymbols.h"
 
 namespace tolvane {
 namespace {
@@ -85,6 +86,8 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 // The names the traits give the character, "U+2603" where they give none.
 AppNames NamesOf(const KitTraits& traits, char32_t character) {
   AppNames names = traits.names ? traits.names(character) : AppNames{};
+  // A text is its own name.
+  if (names.name.empty() && IsTextSymbol(character)) names = {Utf8Of(SymbolText(character)), {}};
   if (names.name.empty()) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(character));

@@ -7,6 +7,7 @@
 
 #include "imaging/Failure.h"
 #include "imaging/SyntheticBold.h"
+#include "imaging/TextSymbols.h"
 
 namespace tolvane {
 namespace {
@@ -232,6 +233,11 @@ FT_UInt FontLibrary::inkedGlyph(const FontFile& font, char32_t character, bool& 
 }
 
 const ResolvedGlyph& FontLibrary::resolve(char32_t character, bool bold) {
+  if (IsTextSymbol(character)) {
+    const std::pair key{character, bold};
+    if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+    return texts_.emplace(key, resolveText(character, bold)).first->second;
+  }
   if (!bold) return resolveRegular(character).glyph;
   if (auto it = bold_.find(character); it != bold_.end()) return it->second;
   return bold_.emplace(character, resolveBold(character)).first->second;

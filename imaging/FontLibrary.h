@@ -13,6 +13,7 @@
 
 #include "imaging/FontSource.h"
 #include "imaging/FontStack.h"
+#include "imaging/GlyphRun.h"
 
 namespace tolvane {
 
@@ -31,6 +32,7 @@ struct ResolvedGlyph {
   std::string_view family;   // the family as fontconfig names it
   GlyphSource source = GlyphSource::kMissing;
   std::string_view file;     // the font file the face is read from
+  GlyphRun* run = nullptr;   // a text's glyphs, when it draws a text: `face` draws the first
 };
 
 struct FcPatternDeleter {
@@ -65,6 +67,11 @@ class FontLibrary {
   // ones. Bold comes from the family that draws the regular glyph. Throws when no
   // installed font can be opened.
   const ResolvedGlyph& resolve(char32_t character, bool bold);
+
+  // For a text's symbol code (TextSymbols.h), its glyphs shaped as a text
+  // renderer lays them out, each cluster drawn by the face that draws its
+  // first character, as one glyph whose `run` holds them: missing when some
+  // cluster's character no font draws, blank when none has ink.
 
   // The primary face, whose em box every face's glyphs are placed by. Throws
   // when no installed font can be opened.
@@ -105,6 +112,8 @@ class FontLibrary {
   const Resolution& resolveRegular(char32_t character);
   Resolution resolveRegularUncached(char32_t character);
   ResolvedGlyph resolveBold(char32_t character);
+  ResolvedGlyph resolveText(char32_t symbol, bool bold);
+  ResolvedGlyph FaceForMarks(std::u32string_view cluster, const ResolvedGlyph& base, bool bold);
 
   const FontSource& source_;
   FT_Library library_ = nullptr;
@@ -117,6 +126,8 @@ class FontLibrary {
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::unordered_map<char32_t, Resolution> regular_;
   std::unordered_map<char32_t, ResolvedGlyph> bold_;
+  std::map<std::pair<char32_t, bool>, ResolvedGlyph> texts_;
+  std::vector<std::unique_ptr<GlyphRun>> runs_;  // the texts' runs
 };
 
 }  // namespace tolvane

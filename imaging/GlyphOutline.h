@@ -24,12 +24,19 @@ struct CanvasPlacement {
 };
 
 // Loads the glyph's outline at the face's current size with `loadFlags`
-// (hinting), emboldened where the glyph is a synthetic bold. Throws when the
-// face has no outline for it.
-void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags);
+// (hinting), emboldened where the glyph is a synthetic bold, and returns it:
+// the face's glyph slot holds it, or for a text the run. Throws when the face
+// has no outline for it.
+FT_Outline& LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags);
+
+// Sets the size the glyph is drawn at, on every face that draws it: in whole
+// pixels per em, or as a 26.6 height at 72 dpi.
+void SetGlyphPixelSize(const ResolvedGlyph& glyph, int pixels);
+void SetGlyphCharSize(const ResolvedGlyph& glyph, FT_F26Dot6 height);
 
 // Loads the glyph unhinted at `pixelHeight` and places it on a canvas of
-// `side` pixels, its em box where the primary face of `fonts` has its own; the face's glyph slot holds the placed outline.
+// `side` pixels, its em box where the primary face of `fonts` has its own; the
+// outline LoadOutline returned holds the placed outline.
 CanvasPlacement PlaceOnCanvas(FontLibrary& fonts, const ResolvedGlyph& glyph, int side, int pixelHeight);
 
 // Hands `take` the glyph's outline placed in an icon of `size` pixels just as

@@ -15,6 +15,7 @@
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
+#include "imaging/OutlineColumns.h"
 #include "imaging/PlacedGlyph.h"
 #include "imaging/SyntheticBold.h"
 
@@ -56,10 +57,25 @@ void TakeCoverage(PlacedGlyph& placed, const FT_Bitmap& bitmap, int left, int to
   placed.SetCoverage(x0, y0, x1 - x0, y1 - y0, std::move(coverage));
 }
 
+// A text's joined outline has no glyph slot to render in: it is drawn
+// straight into a canvas-sized coverage, its baseline where the canvas's is.
+void DrawRun(const ResolvedGlyph& glyph, PlacedGlyph& placed, int baseline) {
+  const int side = placed.side();
+  FT_Outline& outline = glyph.run->Outline();
+  std::vector<std::uint8_t> coverage(std::size_t(side) * side, 0);
+  const FT_Pos up = FT_Pos(side - baseline) * kSubpixels;
+  FT_Outline_Translate(&outline, 0, up);
+  const FT_Error error = DrawOutlineInColumns(glyph.face->glyph->library, outline, side, side, coverage);
+  FT_Outline_Translate(&outline, 0, -up);
+  if (error != 0) throw Failure(FailureKind::kGlyphDraw);
+  placed.SetCoverage(0, 0, side, side, std::move(coverage));
+}
+
 void DrawCharacter(FontLibrary& fonts, PlacedGlyph& placed, char32_t character, int pixelHeight, bool bold) {
   const ResolvedGlyph& glyph = fonts.resolve(character, bold);
   if (glyph.source == GlyphSource::kBlank) return;
   const CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, placed.side(), pixelHeight);
+  if (glyph.run) return DrawRun(glyph, placed, placement.baseline);
   FT_GlyphSlot slot = glyph.face->glyph;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
     throw Failure(FailureKind::kGlyphDraw);
@@ -96,24 +112,36 @@ int EmBoxBaseline(FontLibrary& fonts, FT_Face face, int pixelHeight) {
 
 }  // namespace
 
-void LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
+FT_Outline& LoadOutline(const ResolvedGlyph& glyph, FT_Int32 loadFlags) {
+  if (glyph.run) {
+    if (!glyph.run->Load(loadFlags)) throw Failure(FailureKind::kGlyphLoad);
+    return glyph.run->Outline();
+  }
   FT_Face face = glyph.face;
   if (FT_Load_Glyph(face, glyph.glyphIndex, FT_LOAD_NO_BITMAP | loadFlags) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     throw Failure(FailureKind::kGlyphLoad);
   if (glyph.emboldenShare != 0) EmboldenEvenly(face, glyph.emboldenShare);
+  return face->glyph->outline;
+}
+
+void SetGlyphPixelSize(const ResolvedGlyph& glyph, int pixels) {
+  if (glyph.run) return glyph.run->SetPixelSize(pixels);
+  FT_Set_Pixel_Sizes(glyph.face, 0, FT_UInt(pixels));
+}
+
+void SetGlyphCharSize(const ResolvedGlyph& glyph, FT_F26Dot6 height) {
+  if (glyph.run) return glyph.run->SetCharSize(height);
+  FT_Set_Char_Size(glyph.face, 0, height, 72, 72);
 }
 
 CanvasPlacement PlaceOnCanvas(FontLibrary& fonts, const ResolvedGlyph& glyph, int side, int pixelHeight) {
   CanvasPlacement placement;
   placement.baseline = EmBoxBaseline(fonts, glyph.face, pixelHeight);
-  FT_Face face = glyph.face;
-  FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight));
-  LoadOutline(glyph, FT_LOAD_NO_HINTING);
-
+  SetGlyphPixelSize(glyph, pixelHeight);
   // Ink the cell would put off the canvas is brought back: scaled down when it
   // is larger than the canvas, then moved the least distance.
-  FT_Outline& outline = face->glyph->outline;
+  FT_Outline& outline = LoadOutline(glyph, FT_LOAD_NO_HINTING);
   InkExtent ink = CanvasInk(outline, placement.baseline);
   if (const std::int64_t scale = ScaleToFit(ink, side); scale != kUnitScale) {
     placement.scale = scale;

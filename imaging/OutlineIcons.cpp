@@ -135,11 +135,9 @@ OutlineBox BoxInIcon(FT_Outline& outline, int size) {
 // star's points pulled in) or widens the ink beyond the icon, either of which
 // would cut a tip off; then unhinted. True when hinted.
 bool LoadHintedWhereItHolds(const ResolvedGlyph& glyph, FT_Int32 hinting, int size) {
-  FT_Outline& outline = glyph.face->glyph->outline;
   FT_BBox plain, hinted;
-  LoadOutline(glyph, FT_LOAD_NO_HINTING);
-  FT_Outline_Get_BBox(&outline, &plain);
-  LoadOutline(glyph, hinting);
+  FT_Outline_Get_BBox(&LoadOutline(glyph, FT_LOAD_NO_HINTING), &plain);
+  FT_Outline& outline = LoadOutline(glyph, hinting);
   FT_Outline_Get_BBox(&outline, &hinted);
   const FT_Pos most = kHintingMoves;
   const bool near = std::abs(hinted.xMin - plain.xMin) <= most && std::abs(hinted.xMax - plain.xMax) <= most &&
@@ -153,11 +151,10 @@ bool LoadHintedWhereItHolds(const ResolvedGlyph& glyph, FT_Int32 hinting, int si
 // the face's glyph slot holds it.
 FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   const bool crisp = mode == RenderMode::kCrisp;
-  FT_Face face = glyph.face;
   for (int attempt = 1;; ++attempt) {
-    FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))), 72, 72);
+    SetGlyphCharSize(glyph, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))));
     const bool hinted = LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
-    FT_Outline& outline = face->glyph->outline;
+    FT_Outline& outline = glyph.run ? glyph.run->Outline() : glyph.face->glyph->outline;
     if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
       FT_BBox box;
       FT_Outline_Get_BBox(&outline, &box);
@@ -175,18 +172,27 @@ FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool cente
 // Renders the placed outline into the icon's coverage; false when it put no
 // ink there. A large icon whose rows hold more edge cells than FreeType's
 // pool (an almost level bar 1024 pixels wide) is drawn in columns instead.
-bool RenderIcon(FT_GlyphSlot slot, FT_Outline& outline, int size, Coverage& coverage) {
+bool RenderIcon(const ResolvedGlyph& glyph, FT_Outline& outline, int size, Coverage& coverage) {
+  FT_GlyphSlot slot = glyph.face->glyph;
+  auto inked = [&coverage] {
+    return std::any_of(coverage.begin(), coverage.end(), [](std::uint8_t value) { return value != 0; });
+  };
+  // A text's joined outline is no slot's: it is drawn straight into the icon.
+  if (glyph.run) {
+    if (DrawOutlineInColumns(slot->library, outline, size, size, coverage) != 0) throw Failure(FailureKind::kGlyphDraw);
+    return inked();
+  }
   const FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
   if (error == 0) return TakeBitmap(slot, size, coverage);
   if (error != FT_Err_Raster_Overflow || DrawOutlineInColumns(slot->library, outline, size, size / 2, coverage) != 0)
     throw Failure(FailureKind::kGlyphDraw);
-  return std::any_of(coverage.begin(), coverage.end(), [](std::uint8_t value) { return value != 0; });
+  return inked();
 }
 
 Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
   FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
   Coverage coverage(std::size_t(size) * size, 0);
-  if (!RenderIcon(glyph.face->glyph, outline, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+  if (!RenderIcon(glyph, outline, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
   if (mode == RenderMode::kCrisp) coverage = ToTwoLevels(coverage, size, BoxInIcon(outline, size));
   return coverage;
 }

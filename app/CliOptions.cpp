@@ -551,6 +551,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   std::string axisSpelling;
   std::string glyphSpelling;
   std::vector<char32_t> texts;  // their symbol codes, drawn after the operands' characters
+  std::string textSpelling;
   KitSpellings kitSpellings;
   opterr = 0;
   optind = 0;  // start afresh: the parser may run more than once in a process
@@ -595,7 +596,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         options.glyphNames.push_back(value);
         glyphSpelling = spelling;
         break;
-      case kText: texts.push_back(parser.Text(spelling, value)); break;
+      case kText:
+        texts.push_back(parser.Text(spelling, value));
+        if (textSpelling.empty()) textSpelling = spelling + "=" + value;
+        break;
       case kAxis:
         for (FontAxis& axis : parser.Axes(spelling, value)) axes.push_back(std::move(axis));
         axisSpelling = spelling;
@@ -657,6 +661,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
   }
   if (options.findQuery) {
     if (optind < int(storage.size())) parser.Fail(UsageProblem::kFindWithCodePoints, {}, argv[std::size_t(optind)]);
+    if (!texts.empty()) parser.Fail(UsageProblem::kFindWithCodePoints, {}, textSpelling);
     return options;
   }
   // getopt has moved the operands behind the options in `argv`.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CliOptions.h"
+#include "imaging/TextSymbols.h"
 
 namespace tolvane {
 namespace {
@@ -56,6 +57,11 @@ TEST(ParseCliOptions, EachFormSetsItsOption) {
       {{"1F680", "U+0041", "2440"},
        [](const CliOptions& o) { return o.characters == std::vector<char32_t>{0x1F680, 0x41, 0x2440}; },
        "any character beyond the palette"},
+      {{"--text=AB", "2603", "--text=\u2603"},
+       [](const CliOptions& o) {
+         return o.characters == std::vector<char32_t>{0x2603, TextSymbol(U"AB")};
+       },
+       "texts after the operands; a one-character text is that character, each once"},
       {{"2420-2470"},
        [](const CliOptions& o) {
          return o.anyRange && o.characters.size() == 7 + 17 && o.characters.front() == 0x2420 &&
@@ -104,6 +110,8 @@ TEST(ParseCliOptions, UsageErrorsSayWhatIsWrongInOneLine) {
       {{"0020"}, "not a character that can be drawn (a control, a surrogate or a noncharacter): 0020"},
       {{"110000"}, "not a code point: 110000"},
       {{"--glyph=home"}, "--glyph names a glyph of a font: give the font with --font"},
+      {{"--text=ABCDE"}, "--text takes at most 4 characters (grapheme clusters), not: ABCDE"},
+      {{"--find=snow", "--text=AB"}, "--find takes no code points to write: --text=AB"},
       {{"1F600-1F64F"}, "not a palette character: 1F600"},
       {{"2500-2400"}, "the range runs backwards: 2500-2400"},
       {{"2000-2200"}, "not a palette character: 2000"},

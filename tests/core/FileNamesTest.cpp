@@ -8,6 +8,7 @@
 #include "export/FileNames.h"
 #include "export/IconKit.h"
 #include "export/TemporaryNames.h"
+#include "imaging/TextSymbols.h"
 
 namespace tolvane {
 namespace {
@@ -25,10 +26,22 @@ TEST(OutputNames, EveryNameTheProgramGivesIsKnown) {
   }
 }
 
+TEST(OutputNames, ATextIsNamedAfterItsCodePointsAndKnownByThatName) {
+  const char32_t monogram = TextSymbol(U"AB");
+  const char32_t sequence = TextSymbol(U"\U0001F469\u200D\U0001F4BB");
+  EXPECT_EQ(IconFileName(monogram, 32, FileFormat::kPng), "0041-0042_32.png");
+  EXPECT_EQ(IconFileName(sequence, 48, FileFormat::kPng), "1F469-200D-1F4BB_48.png");
+  EXPECT_EQ(TextSymbol(U"\u2603"), char32_t(0x2603));  // one code point is the character itself
+  for (const std::string name : {"0041-0042_32.png", "1F469-200D-1F4BB_48.png", "0041-0042.svg", "0041-0042.ico",
+                                 "0031-FE0F-20E3-web", "1F1EF-1F1F5-desktop"})
+    EXPECT_TRUE(IsOutputName(name)) << name;
+}
+
 TEST(OutputNames, NamesItDoesNotGiveAreNot) {
   for (const char* name : {"23f0_48.png", "23F0_048.png", "23F0_48.gif", "23F0_.png", "23F0_10000.png", "23F0.png", "23F0.bmp",
                            "23F0-ios", "23F0-web/", "23F0", "23F", "G3F0.ico", "favicon.ico", "notes-web",
-                           "23F0_48.png.bak", " 23F0.svg", ""})
+                           "23F0_48.png.bak", " 23F0.svg", "", "0041-_32.png", "0041--0042_32.png", "0041-42_32.png",
+                           "0041-110000_32.png", "0041-0042-_32.png"})
     EXPECT_FALSE(IsOutputName(name)) << name;
 }
 

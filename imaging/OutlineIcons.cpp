@@ -14,6 +14,7 @@
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/OutlineColumns.h"
 #include "imaging/PreviewComposer.h"
+#include "imaging/StemPhase.h"
 #include "imaging/TwoLevelCoverage.h"
 
 namespace tolvane {
@@ -193,6 +194,7 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
   FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
   Coverage coverage(std::size_t(size) * size, 0);
   if (!RenderIcon(glyph, outline, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+  if (mode == RenderMode::kSmooth) SharpenFaintStrokes(glyph.face->glyph->library, outline, size, coverage);
   if (mode == RenderMode::kCrisp) coverage = ToTwoLevels(coverage, size, BoxInIcon(outline, size));
   return coverage;
 }

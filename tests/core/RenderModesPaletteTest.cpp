@@ -166,7 +166,7 @@ class OutlineModes : public ::testing::TestWithParam<RenderMode> {};
 TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
   const RenderMode mode = GetParam();
   const bool smooth = mode == RenderMode::kSmooth;
-  std::vector<std::string> broken, tips, lopsided, levels, colours;
+  std::vector<std::string> broken, tips, lopsided, levels, colours, faint;
   std::map<std::string, std::pair<int, int>> edges;  // block: icons touching the top row, the bottom row
   int characters = 0;
   for (bool bold : {false, true})
@@ -198,6 +198,8 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
                 seen.insert(a);
                 if (a != 0 && images[i].pixel(x, y) != kGlyph) colours.push_back(name);
               }
+            // A thin stem across two pixel columns shows as two grey ones.
+            if (*seen.rbegin() < 192) faint.push_back(name);
             // Rectangles on the pixel grid have nothing to smooth.
             if (size >= 32 && seen.size() <= 2 && !facts.rectilinear) levels.push_back(name);
           }
@@ -230,9 +232,9 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
       lowHeavy.push_back(block + ": top " + std::to_string(counts.first) + ", bottom " + std::to_string(counts.second) + ";");
   std::printf(
       "%s over %d characters: %zu broken, %zu lost tips, %zu lopsided, %zu blocks bottom-heavy "
-      "(uncentred icons touching the top row %d, the bottom row %d)\n",
+      "(uncentred icons touching the top row %d, the bottom row %d), %zu faint\n",
       std::string(RenderModeName(mode)).c_str(), characters, broken.size(), tips.size(), lopsided.size(),
-      lowHeavy.size(), touchTop, touchBottom);
+      lowHeavy.size(), touchTop, touchBottom, faint.size());
   EXPECT_GT(characters, 3600);
   const Allowance allowed = AllowanceFor(mode);
   EXPECT_LE(broken.size(), allowed.broken) << "icons in more pieces than their glyph: " << FirstOf(broken);
@@ -241,6 +243,7 @@ TEST_P(OutlineModes, HoldTogetherKeepTipsAndBalanceAndSitOnTheirBaseline) {
   EXPECT_TRUE(levels.empty()) << levels.size() << " smooth icons with two alpha levels or fewer: " << FirstOf(levels);
   EXPECT_TRUE(colours.empty()) << colours.size() << " pixels with alpha but not the glyph colour: " << FirstOf(colours);
   EXPECT_LE(lowHeavy.size(), allowed.bottomHeavy) << FirstOf(lowHeavy);
+  EXPECT_LE(faint.size(), 5u) << "smooth icons without a pixel of 75 % ink: " << FirstOf(faint);
 }
 
 }  // namespace

@@ -23,6 +23,20 @@ struct BlendTable {
   std::array<bool, kCoverageMax + 1> inks;
 
   BlendTable(TColor foreground, TColor background);
+
+  // A light glyph on a darker background, blended so that its ink weighs
+  // what the same coverage weighs dark on light. Blended in sRGB bytes, a
+  // dark glyph's part-covered pixels take away more light than their
+  // coverage and a light glyph's add less, so light-on-dark strokes look
+  // thin. Here each channel moves, in linear light, from the background
+  // toward the glyph colour by the share of light a dark-on-light pixel of
+  // that coverage takes away: 1 - linear(1 - coverage/255).
+  static BlendTable EvenWeight(TColor foreground, TColor background);
+
+ private:
+  struct EvenWeightTag {};
+  BlendTable(TColor foreground, TColor background, EvenWeightTag);
+  void KeepOffTheKey(TColor background);
 };
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "imaging/BlendTable.h"
+#include "imaging/Contrast.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/OutlineIcons.h"
 #include "imaging/PlacedGlyph.h"
@@ -66,7 +67,12 @@ Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions&
                        AlphaPlane* alpha) {
   Bitmap24 image(size, size);
   const bool realAlpha = options.render == RenderMode::kSmooth && background == kTransColor;
-  const BlendTable table(options.glyphColor, background);
+  // A smooth light glyph on a darker background would look thin blended in
+  // bytes; dark on light keeps the byte blend.
+  const bool evenWeight = options.render == RenderMode::kSmooth && background != kTransColor &&
+                          RelativeLuminance(options.glyphColor) > RelativeLuminance(background);
+  const BlendTable table = evenWeight ? BlendTable::EvenWeight(options.glyphColor, background)
+                                      : BlendTable(options.glyphColor, background);
   const std::uint8_t glyph[3] = {BlueOf(options.glyphColor), GreenOf(options.glyphColor), RedOf(options.glyphColor)};
   for (int y = 0; y < size; ++y) {
     std::uint8_t* to = image.row(y);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/TestFonts.h"
+#include "imaging/BlendTable.h"
 #include "imaging/PreviewComposer.h"
 #include "tests/support/ReferenceRendering.h"
 
@@ -154,6 +157,62 @@ TEST(ComposePreview, GlyphColourEqualToTheKeyIsKept) {
   options.character = 0x2588;
   options.glyphColor = kTransColor;
   EXPECT_EQ(ComposePreview(InstalledFonts(), options).images[2].pixel(8, 8), kTransColor);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The light a pixel gives, in linear light (grey images: any channel).
+double LinearLight(std::uint8_t byte) {
+  const double encoded = byte / 255.0;
+  return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+// The glyph's ink in linear light: what it takes from or adds to the
+// background, in whole-pixel units.
+double InkWeight(const Bitmap24& icon, bool lightGlyph) {
+  double weight = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const double light = LinearLight(std::uint8_t(icon.pixel(x, y) & 0xFF));
+      weight += lightGlyph ? light : 1.0 - light;
+    }
+  return weight;
+}
+
+// White on black drawn smooth weighs what black on white weighs, where the
+// byte blend gave it about 60 % (the snowman's small strokes the least).
+TEST(SmoothLightOnDark, InkWeighsWhatTheSameGlyphWeighsDarkOnLight) {
+  for (const char32_t character : {char32_t(0x2603), char32_t(0x2708), char32_t(0x2766), char32_t(0x3042)}) {
+    PreviewOptions dark;
+    dark.character = character;
+    dark.render = RenderMode::kSmooth;
+    dark.glyphColor = 0x000000;
+    dark.chosenBackground = 0xFFFFFF;
+    PreviewOptions light = dark;
+    light.glyphColor = 0xFFFFFF;
+    light.chosenBackground = 0x000000;
+    const Preview darkIcons = ComposePreview(InstalledFonts(), dark);
+    const Preview lightIcons = ComposePreview(InstalledFonts(), light);
+    for (std::size_t i = 0; i < darkIcons.images.size(); ++i) {
+      const double ratio = InkWeight(lightIcons.images[i], true) / InkWeight(darkIcons.images[i], false);
+      EXPECT_NEAR(ratio, 1.0, 0.02) << std::hex << unsigned(character) << " at " << darkIcons.images[i].width();
+    }
+  }
+}
+
+TEST(SmoothLightOnDark, EvenWeightBlendEndsOnBothColoursAndLiftsHalfCoverage) {
+  const BlendTable even = BlendTable::EvenWeight(0xFFFFFF, 0x000000);
+  const BlendTable bytes(0xFFFFFF, 0x000000);
+  EXPECT_EQ(even.bgr[0], bytes.bgr[0]);
+  EXPECT_EQ(even.bgr[255], bytes.bgr[255]);
+  // Half coverage takes 21 % of the light off white, so it adds 79 % to black.
+  EXPECT_EQ(even.bgr[128][0], 230);
+  EXPECT_EQ(bytes.bgr[128][0], 128);
+  for (int c = 1; c <= 255; ++c) EXPECT_GE(even.bgr[c][0], even.bgr[c - 1][0]) << c;
 }
 
 }  // namespace

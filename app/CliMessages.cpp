@@ -58,8 +58,8 @@ Texts UsageTexts(UsageProblem kind) {
       return {"{option} wants a whole percentage from 0 to 40, not: {value}",
               "{option} には 0 から 40 までの整数を指定してください: {value}"};
     case UsageProblem::kBadRender:
-      return {"{option} wants sample, crisp or smooth, not: {value}",
-              "{option} には sample、crisp、smooth のいずれかを指定してください: {value}"};
+      return {"{option} wants sample, crisp, smooth or auto, not: {value}",
+              "{option} には sample、crisp、smooth、auto のいずれかを指定してください: {value}"};
     case UsageProblem::kEmptyFolder:
       return {"{option} wants a folder, not an empty name",
               "{option} には空でないフォルダ名を指定してください"};

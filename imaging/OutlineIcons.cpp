@@ -12,6 +12,7 @@
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/IconSimilarity.h"
 #include "imaging/OutlineColumns.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/StemPhase.h"
@@ -29,6 +30,15 @@ constexpr int kMaxFitAttempts = 4;
 // that whole-pixel placement adds, the ink stays within a pixel of where the
 // outline puts it.
 constexpr FT_Pos kHintingMoves = kSubpixels / 2;
+// The automatic mode weighs crisp against smooth up to this size; above it
+// antialiasing serves every glyph better than two colours.
+constexpr int kLargestAutoCrisp = 48;
+// It judges them against the glyph drawn at least this large and averaged
+// down by whole boxes of pixels.
+constexpr int kAutoReferenceSide = 256;
+// Crisp must be this much the more similar: where the two are about as
+// faithful, antialiasing keeps the glyph's own proportions.
+constexpr double kAutoCrispMargin = 0.005;
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
 // is drawn, so that its ink lands where the sampled icon's does.
@@ -199,6 +209,31 @@ Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMo
   return coverage;
 }
 
+IconPen PenFor(const CanvasPlacement& placement, int pixelHeight, const IconLayout& layout, int size) {
+  IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
+  if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
+  return pen;
+}
+
+// The automatic mode's icon: crisp where, judged against the glyph drawn
+// large and averaged down (what it covers of each pixel), crisp is the more
+// faithful, smooth elsewhere and at the
+// sizes where antialiasing always serves better.
+Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const CanvasPlacement& placement, int pixelHeight,
+                      const IconLayout& layout, int size) {
+  if (size > kLargestAutoCrisp) return DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center,
+                                                RenderMode::kSmooth, size);
+  const Coverage crisp = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, RenderMode::kCrisp, size);
+  Coverage smooth = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, RenderMode::kSmooth, size);
+  const int factor = (kAutoReferenceSide + size - 1) / size;
+  const int fine = size * factor;
+  const Coverage reference = BoxFilteredDown(
+      DrawIcon(glyph, PenFor(placement, pixelHeight, layout, fine), layout.center, RenderMode::kSmooth, fine), fine,
+      factor);
+  const double crispScore = StructuralSimilarity(crisp, reference, size);
+  return crispScore > StructuralSimilarity(smooth, reference, size) + kAutoCrispMargin ? crisp : smooth;
+}
+
 }  // namespace
 
 void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode, int size,
@@ -230,9 +265,10 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
       fonts.SetOpticalSize(size);
       placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
     }
-    IconPen pen = PenOnPaddedCanvas(placement, pixelHeight, layout, size);
-    if (layout.center) pen.pixelHeight = CentredPixelHeight(placement, pixelHeight, layout, size);
-    icons.push_back(DrawIcon(glyph, pen, layout.center, mode, size));
+    if (mode == RenderMode::kAuto)
+      icons.push_back(DrawAutoIcon(glyph, placement, pixelHeight, layout, size));
+    else
+      icons.push_back(DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, mode, size));
   }
   if (optical) fonts.SetOpticalSize(0);
   return icons;

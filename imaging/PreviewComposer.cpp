@@ -66,10 +66,10 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
 Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions& options, TColor background,
                        AlphaPlane* alpha) {
   Bitmap24 image(size, size);
-  const bool realAlpha = options.render == RenderMode::kSmooth && background == kTransColor;
+  const bool realAlpha = Antialiases(options.render) && background == kTransColor;
   // A smooth light glyph on a darker background would look thin blended in
   // bytes; dark on light keeps the byte blend.
-  const bool evenWeight = options.render == RenderMode::kSmooth && background != kTransColor &&
+  const bool evenWeight = Antialiases(options.render) && background != kTransColor &&
                           RelativeLuminance(options.glyphColor) > RelativeLuminance(background);
   const BlendTable table = evenWeight ? BlendTable::EvenWeight(options.glyphColor, background)
                                       : BlendTable(options.glyphColor, background);
@@ -107,7 +107,7 @@ std::vector<Bitmap24> ComposeInShape(FontLibrary& fonts, const PreviewOptions& o
   std::vector<Bitmap24> images = ComposeIcons(fonts, square, sizes);
   if (alpha) alpha->clear();
   for (std::size_t i = 0; i < images.size(); ++i) {
-    AlphaPlane coverage = ShapeCoverage(options.shape, sizes[i], options.render == RenderMode::kSmooth);
+    AlphaPlane coverage = ShapeCoverage(options.shape, sizes[i], Antialiases(options.render));
     for (int y = 0; y < sizes[i]; ++y)
       for (int x = 0; x < sizes[i]; ++x)
         if (coverage[std::size_t(y) * sizes[i] + x] == 0) images[i].setPixel(x, y, kTransColor);

@@ -6,10 +6,11 @@
 namespace tolvane {
 namespace {
 
-constexpr std::array<std::pair<RenderMode, std::string_view>, 3> kNames = {{
+constexpr std::array<std::pair<RenderMode, std::string_view>, 4> kNames = {{
     {RenderMode::kSample, "sample"},
     {RenderMode::kCrisp, "crisp"},
     {RenderMode::kSmooth, "smooth"},
+    {RenderMode::kAuto, "auto"},
 }};
 
 }  // namespace

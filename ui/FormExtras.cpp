@@ -301,7 +301,7 @@ void AddChoiceGroup(QMenu* menu, std::initializer_list<T> values, const KeptSett
 // The render mode: the sampled one ticked while none was ever chosen, as the
 // previews show.
 void FormExtras::AddRenderChoices(QMenu* menu) {
-  AddChoiceGroup(menu, {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth}, *render_, "render-",
+  AddChoiceGroup(menu, {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth, RenderMode::kAuto}, *render_, "render-",
                  &RenderModeName, &RenderChoiceText, [this](RenderMode mode) { ChooseRenderMode(mode); });
 }
 

@@ -104,6 +104,7 @@ QString RenderChoiceText(RenderMode mode) {
     case RenderMode::kSample: return QStringLiteral("描画: 標準 (512 ピクセルから縮小)");
     case RenderMode::kCrisp: return QStringLiteral("描画: くっきり (各サイズでヒンティング、2 色)");
     case RenderMode::kSmooth: return QStringLiteral("描画: なめらか (各サイズでアンチエイリアス)");
+    case RenderMode::kAuto: return QStringLiteral("描画: 自動 (アイコンごとに くっきり か なめらか)");
   }
   return {};
 }

@@ -10,7 +10,9 @@
 //    pixel grid may hold exactly), and every pixel with any alpha has the
 //    glyph colour;
 //  - uncentred: per Unicode block, icons touching the bottom row are no more
-//    than 1.5 times those touching the top row.
+//    than 1.5 times those touching the top row;
+//  - smooth: at most five icons without a pixel of 75 % ink.
+// The automatic mode is judged against the glyph drawn at 256 px.
 // The glyph facts (pieces, symmetry) come from the glyph drawn at 512 px.
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include "export/FileNames.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
+#include "imaging/IconSimilarity.h"
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
 #include "tests/support/UnicodeBlocks.h"
@@ -313,6 +316,72 @@ TEST(Bold, EveryCharacterThatIsNotASolidShapeGainsATenthOfItsInk) {
   // little less at this one.
   EXPECT_GT(checked, 3000);
   EXPECT_LE(light.size(), 8u) << FirstOf(light);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The icon's ink as seen dark on light: 255 where the glyph is, 0 elsewhere
+// (a transparent icon's alpha).
+Coverage AlphaOf(const PreviewOptions& options, int size) {
+  std::vector<AlphaPlane> alpha;
+  const int sizes[] = {size};
+  ComposeIcons(InstalledFonts(), options, sizes, &alpha);
+  return alpha[0];
+}
+
+// `big` averaged down by whole boxes to `size`.
+Coverage AveragedDown(const Coverage& big, int bigSize, int size) {
+  const int factor = bigSize / size;
+  Coverage small(std::size_t(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int sum = 0;
+      for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) sum += big[std::size_t((y * factor + dy) * bigSize + x * factor + dx)];
+      small[std::size_t(y) * size + x] = std::uint8_t((sum + factor * factor / 2) / (factor * factor));
+    }
+  return small;
+}
+
+// The automatic mode, against the glyph drawn smooth at 256 px and averaged
+// down: as similar as smooth on every block of 128 code points (it only
+// keeps crisp where crisp is the more similar), and the cores of box drawing
+// and geometric shapes, the pixels the glyph wholly covers, dark.
+TEST(AutoMode, AsFaithfulAsSmoothOnEveryBlockWithDarkCoresOnLineArt) {
+  for (const int size : {16, 32}) {
+    std::map<char32_t, std::pair<double, double>> blocks;  // smooth, auto: summed similarity
+    double core = 0;
+    int cored = 0;
+    ForEachPaletteCharacter([&](char32_t c) {
+      if (!IsAssignedSymbol(c) || InstalledFonts().resolve(c, false).source == GlyphSource::kBlank) return;
+      PreviewOptions options;
+      options.character = c;
+      options.transparent = true;
+      options.render = RenderMode::kSmooth;
+      const Coverage reference = AveragedDown(AlphaOf(options, 256), 256, size);
+      const Coverage smooth = AlphaOf(options, size);
+      options.render = RenderMode::kAuto;
+      const Coverage automatic = AlphaOf(options, size);
+      auto& [smoothSum, autoSum] = blocks[c & ~0x7Fu];
+      smoothSum += StructuralSimilarity(smooth, reference, size);
+      autoSum += StructuralSimilarity(automatic, reference, size);
+      if ((c >= 0x2500 && c <= 0x257F) || (c >= 0x25A0 && c <= 0x25FF))
+        for (std::size_t i = 0; i < reference.size(); ++i)
+          if (reference[i] >= 252) {
+            core += automatic[i] / 255.0;
+            ++cored;
+          }
+    });
+    for (const auto& [first, sums] : blocks)
+      EXPECT_GE(sums.second, sums.first - 1e-9) << "block " << Hex(first) << " at " << size << " px";
+    ASSERT_GT(cored, 0);
+    std::printf("auto at %d px: line-art cores %.3f dark\n", size, core / cored);
+    EXPECT_GE(core / cored, 0.95) << size << " px";
+  }
 }
 
 }  // namespace

@@ -22,58 +22,100 @@ std::array<double, 2 * kRadius + 1> GaussianWeights() {
 }
 
 // The plane blurred by the Gaussian window, rows then columns, the icon
-// mirrored about its edges beyond them.
+// mirrored about its edges beyond them: each line is copied, padded with
+// its mirror, then convolved without bounds checks.
 std::vector<double> Blurred(const std::vector<double>& plane, int size) {
   static const std::array<double, 2 * kRadius + 1> weights = GaussianWeights();
   std::vector<double> across(plane.size()), blurred(plane.size());
-  auto at = [size](int i) { return std::clamp(i < 0 ? -i - 1 : i >= size ? 2 * size - i - 1 : i, 0, size - 1); };
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
+  std::vector<double> line(std::size_t(size + 2 * kRadius));
+  auto mirrored = [size](int i) { return std::clamp(i < 0 ? -i - 1 : i >= size ? 2 * size - i - 1 : i, 0, size - 1); };
+  auto convolve = [&](auto read, auto write) {
+    for (int i = -kRadius; i < size + kRadius; ++i) line[std::size_t(i + kRadius)] = read(mirrored(i));
+    for (int i = 0; i < size; ++i) {
+      const double* from = line.data() + i;
       double sum = 0;
-      for (int i = -kRadius; i <= kRadius; ++i) sum += weights[std::size_t(i + kRadius)] * plane[std::size_t(y * size + at(x + i))];
-      across[std::size_t(y * size + x)] = sum;
+      for (int k = 0; k <= 2 * kRadius; ++k) sum += weights[std::size_t(k)] * from[k];
+      write(i, sum);
     }
+  };
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      double sum = 0;
-      for (int i = -kRadius; i <= kRadius; ++i) sum += weights[std::size_t(i + kRadius)] * across[std::size_t(at(y + i) * size + x)];
-      blurred[std::size_t(y * size + x)] = sum;
-    }
+    convolve([&](int x) { return plane[std::size_t(y * size + x)]; },
+             [&](int x, double value) { across[std::size_t(y * size + x)] = value; });
+  for (int x = 0; x < size; ++x)
+    convolve([&](int y) { return across[std::size_t(y * size + x)]; },
+             [&](int y, double value) { blurred[std::size_t(y * size + x)] = value; });
   return blurred;
 }
 
 }  // namespace
 
-double StructuralSimilarity(const Coverage& a, const Coverage& b, int size) {
+SimilarityReference::SimilarityReference(const Coverage& reference, int size) : size_(size) {
   const std::size_t count = std::size_t(size) * size;
-  std::vector<double> x(count), y(count), xx(count), yy(count), xy(count);
+  y_.resize(count);
+  std::vector<double> yy(count);
   for (std::size_t i = 0; i < count; ++i) {
-    x[i] = 255 - a[i];
-    y[i] = 255 - b[i];
-    xx[i] = x[i] * x[i];
-    yy[i] = y[i] * y[i];
-    xy[i] = x[i] * y[i];
+    y_[i] = 255 - reference[i];
+    yy[i] = y_[i] * y_[i];
   }
-  const std::vector<double> mx = Blurred(x, size), my = Blurred(y, size), mxx = Blurred(xx, size),
-                            myy = Blurred(yy, size), mxy = Blurred(xy, size);
+  mean_ = Blurred(y_, size);
+  meanOfSquares_ = Blurred(yy, size);
+}
+
+double SimilarityReference::Similarity(const Coverage& icon) const {
+  const std::size_t count = y_.size();
+  std::vector<double> x(count), xx(count), xy(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    x[i] = 255 - icon[i];
+    xx[i] = x[i] * x[i];
+    xy[i] = x[i] * y_[i];
+  }
+  const std::vector<double> mx = Blurred(x, size_), mxx = Blurred(xx, size_), mxy = Blurred(xy, size_);
   double total = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double vx = mxx[i] - mx[i] * mx[i], vy = myy[i] - my[i] * my[i], cov = mxy[i] - mx[i] * my[i];
-    total += ((2 * mx[i] * my[i] + kC1) * (2 * cov + kC2)) / ((mx[i] * mx[i] + my[i] * my[i] + kC1) * (vx + vy + kC2));
+    const double my = mean_[i];
+    const double vx = mxx[i] - mx[i] * mx[i], vy = meanOfSquares_[i] - my * my, cov = mxy[i] - mx[i] * my;
+    total += ((2 * mx[i] * my + kC1) * (2 * cov + kC2)) / ((mx[i] * mx[i] + my * my + kC1) * (vx + vy + kC2));
   }
   return total / double(count);
 }
 
-Coverage BoxFilteredDown(const Coverage& fine, int fineSize, int factor) {
-  const int size = fineSize / factor;
+double StructuralSimilarity(const Coverage& a, const Coverage& b, int size) {
+  return SimilarityReference(b, size).Similarity(a);
+}
+
+Coverage AreaAveragedDown(const Coverage& fine, int fineSize, int size) {
+  // Each coarse pixel's span of fine pixels, with the share of each, along
+  // one axis; the same for both.
+  struct Share {
+    int from = 0;
+    std::vector<double> weights;
+  };
+  std::vector<Share> spans(static_cast<std::size_t>(size));
+  const double ratio = double(fineSize) / size;
+  for (int i = 0; i < size; ++i) {
+    const double start = i * ratio, end = (i + 1) * ratio;
+    Share& span = spans[std::size_t(i)];
+    span.from = int(start);
+    for (int j = span.from; j < fineSize && j < end; ++j)
+      span.weights.push_back((std::min<double>(j + 1, end) - std::max<double>(j, start)) / ratio);
+  }
+  std::vector<double> rows(std::size_t(size) * fineSize);  // averaged across, fine rows kept
+  for (int y = 0; y < fineSize; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sum = 0;
+      const Share& span = spans[std::size_t(x)];
+      for (std::size_t k = 0; k < span.weights.size(); ++k)
+        sum += span.weights[k] * fine[std::size_t(y) * fineSize + std::size_t(span.from) + k];
+      rows[std::size_t(y) * size + x] = sum;
+    }
   Coverage coarse(std::size_t(size) * size);
-  const int area = factor * factor;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      int sum = 0;
-      for (int dy = 0; dy < factor; ++dy)
-        for (int dx = 0; dx < factor; ++dx) sum += fine[std::size_t((y * factor + dy) * fineSize + x * factor + dx)];
-      coarse[std::size_t(y * size + x)] = std::uint8_t((sum + area / 2) / area);
+      double sum = 0;
+      const Share& span = spans[std::size_t(y)];
+      for (std::size_t k = 0; k < span.weights.size(); ++k)
+        sum += span.weights[k] * rows[(std::size_t(span.from) + k) * size + x];
+      coarse[std::size_t(y) * size + x] = std::uint8_t(std::clamp(std::lround(sum), 0L, 255L));
     }
   return coarse;
 }

@@ -33,8 +33,7 @@ constexpr FT_Pos kHintingMoves = kSubpixels / 2;
 // The automatic mode weighs crisp against smooth up to this size; above it
 // antialiasing serves every glyph better than two colours.
 constexpr int kLargestAutoCrisp = 48;
-// It judges them against the glyph drawn at least this large and averaged
-// down by whole boxes of pixels.
+// It judges them against the glyph drawn this large and averaged down.
 constexpr int kAutoReferenceSide = 256;
 // Crisp must be this much the more similar: where the two are about as
 // faithful, antialiasing keeps the glyph's own proportions.
@@ -215,23 +214,19 @@ IconPen PenFor(const CanvasPlacement& placement, int pixelHeight, const IconLayo
   return pen;
 }
 
-// The automatic mode's icon: crisp where, judged against the glyph drawn
-// large and averaged down (what it covers of each pixel), crisp is the more
-// faithful, smooth elsewhere and at the
-// sizes where antialiasing always serves better.
-Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const CanvasPlacement& placement, int pixelHeight,
+// The automatic mode's icon: crisp where, judged against `reference` (the
+// glyph drawn large, kAutoReferenceSide, and averaged down: what it covers of
+// each pixel), crisp is the more faithful, smooth elsewhere and at the sizes
+// where antialiasing always serves better.
+Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const Coverage& reference,
                       const IconLayout& layout, int size) {
-  if (size > kLargestAutoCrisp) return DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center,
-                                                RenderMode::kSmooth, size);
-  const Coverage crisp = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, RenderMode::kCrisp, size);
-  Coverage smooth = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, RenderMode::kSmooth, size);
-  const int factor = (kAutoReferenceSide + size - 1) / size;
-  const int fine = size * factor;
-  const Coverage reference = BoxFilteredDown(
-      DrawIcon(glyph, PenFor(placement, pixelHeight, layout, fine), layout.center, RenderMode::kSmooth, fine), fine,
-      factor);
-  const double crispScore = StructuralSimilarity(crisp, reference, size);
-  return crispScore > StructuralSimilarity(smooth, reference, size) + kAutoCrispMargin ? crisp : smooth;
+  Coverage smooth = DrawIcon(glyph, pen, layout.center, RenderMode::kSmooth, size);
+  if (size > kLargestAutoCrisp) return smooth;
+  Coverage crisp = DrawIcon(glyph, pen, layout.center, RenderMode::kCrisp, size);
+  // Line art on the pixel grid draws alike both ways.
+  if (crisp == smooth) return crisp;
+  const SimilarityReference averaged(AreaAveragedDown(reference, kAutoReferenceSide, size), size);
+  return averaged.Similarity(crisp) > averaged.Similarity(smooth) + kAutoCrispMargin ? crisp : smooth;
 }
 
 }  // namespace
@@ -260,14 +255,19 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
   // design at each size: each is placed on its own canvas.
   const bool optical = fonts.FollowsOpticalSize(character, layout.bold);
   CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
+  Coverage reference;  // the automatic mode's
   for (int size : sizes) {
     if (optical) {
       fonts.SetOpticalSize(size);
       placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
     }
-    if (mode == RenderMode::kAuto)
-      icons.push_back(DrawAutoIcon(glyph, placement, pixelHeight, layout, size));
-    else
+    if (mode == RenderMode::kAuto) {
+      // One large drawing serves every size as the reference.
+      if (reference.empty() || optical)
+        reference = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, kAutoReferenceSide), layout.center,
+                             RenderMode::kSmooth, kAutoReferenceSide);
+      icons.push_back(DrawAutoIcon(glyph, PenFor(placement, pixelHeight, layout, size), reference, layout, size));
+    } else
       icons.push_back(DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, mode, size));
   }
   if (optical) fonts.SetOpticalSize(0);

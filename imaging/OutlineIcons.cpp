@@ -38,6 +38,10 @@ constexpr int kAutoReferenceSide = 256;
 // Crisp must be this much the more similar: where the two are about as
 // faithful, antialiasing keeps the glyph's own proportions.
 constexpr double kAutoCrispMargin = 0.005;
+// The thresholds crisp tries on the lightly hinted outline's coverage, where
+// the hinted drawing is less similar than this to the smooth one.
+constexpr int kCrispThresholds[] = {128, 96, 64, 40};
+constexpr double kCrispFaithfulEnough = 0.9;
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
 // is drawn, so that its ink lands where the sampled icon's does.
@@ -229,6 +233,37 @@ Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const Cove
   return averaged.Similarity(crisp) > averaged.Similarity(smooth) + kAutoCrispMargin ? crisp : smooth;
 }
 
+// Crisp, keeping the picture: the hinted outline in two levels, unless
+// full hinting has pulled the drawing apart or the half-coverage threshold
+// has dropped its thin strokes (a snowman's head, a knight's mane), which
+// the two-level drawing of the lightly hinted outline, as smooth places it,
+// at a lower threshold shows: whichever of them is the most similar to the
+// smooth drawing, each kept whole by the same repair.
+Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool center, int size) {
+  Coverage hinted = DrawIcon(glyph, pen, center, RenderMode::kCrisp, size);
+  if (size > kLargestAutoCrisp) return hinted;
+  FT_Outline& outline = PlaceIconOutline(glyph, pen, center, RenderMode::kSmooth, size);
+  Coverage light(std::size_t(size) * size, 0);
+  if (!RenderIcon(glyph, outline, size, light) && outline.n_points > 0) MarkMiddle(outline, size, light);
+  const OutlineBox box = BoxInIcon(outline, size);
+  const SimilarityReference smooth(light, size);
+  Coverage best = hinted;
+  double bestScore = smooth.Similarity(hinted);
+  if (bestScore >= kCrispFaithfulEnough) return hinted;
+  // Strokes thinner than half a pixel vanish at the half-coverage threshold:
+  // lower ones keep them, the coverage scaled so that the threshold lands there.
+  for (const int threshold : kCrispThresholds) {
+    Coverage scaled = light;
+    for (std::uint8_t& value : scaled) value = std::uint8_t(std::min(255, value * 128 / threshold));
+    Coverage placed = ToTwoLevels(scaled, size, box);
+    if (const double score = smooth.Similarity(placed); score > bestScore) {
+      best = std::move(placed);
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode, int size,
@@ -261,14 +296,17 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
       fonts.SetOpticalSize(size);
       placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
     }
-    if (mode == RenderMode::kAuto) {
-      // One large drawing serves every size as the reference.
-      if (reference.empty() || optical)
-        reference = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, kAutoReferenceSide), layout.center,
-                             RenderMode::kSmooth, kAutoReferenceSide);
-      icons.push_back(DrawAutoIcon(glyph, PenFor(placement, pixelHeight, layout, size), reference, layout, size));
-    } else
-      icons.push_back(DrawIcon(glyph, PenFor(placement, pixelHeight, layout, size), layout.center, mode, size));
+    const IconPen pen = PenFor(placement, pixelHeight, layout, size);
+    if (mode != RenderMode::kAuto) {
+      icons.push_back(mode == RenderMode::kCrisp ? DrawCrispIcon(glyph, pen, layout.center, size)
+                                                 : DrawIcon(glyph, pen, layout.center, mode, size));
+      continue;
+    }
+    // One large drawing serves every size as the reference small ones are judged by.
+    if (reference.empty() || optical)
+      reference = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, kAutoReferenceSide), layout.center,
+                           RenderMode::kSmooth, kAutoReferenceSide);
+    icons.push_back(DrawAutoIcon(glyph, pen, reference, layout, size));
   }
   if (optical) fonts.SetOpticalSize(0);
   return icons;

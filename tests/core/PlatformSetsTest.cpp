@@ -68,15 +68,17 @@ TEST(InkPieces, CountsPiecesTouchingAtEdgesOrCorners) {
   EXPECT_EQ(CountInkPieces(Alpha({"#+#."}), 30), 1);
 }
 
-// The snowman's crisp 16 px loses its head and half its body, which the
-// smooth icon keeps; a plain square and a letter-like symbol stay crisp.
+// The keyboard's crisp 16 px runs its keys together, which the smooth icon
+// keeps apart; the snowman, drawn crisp at a lower threshold where full
+// hinting breaks it, keeps its head and body; a plain square and a
+// letter-like symbol stay crisp.
 TEST(SmallSides, CrispIsKeptWhereItShowsTheGlyphAsSmoothDoes) {
   struct Case {
     char32_t character;
     int side;
     bool crisp;
   };
-  const Case cases[] = {{0x2603, 16, false}, {0x25A0, 16, true}, {0x2192, 16, true}, {0x25A0, 32, true}};
+  const Case cases[] = {{0x2603, 16, true}, {0x2328, 16, false}, {0x25A0, 16, true}, {0x2192, 16, true}, {0x25A0, 32, true}};
   for (const Case& c : cases) {
     PreviewOptions look;
     look.character = c.character;

@@ -153,15 +153,14 @@ std::string BlockOf(char32_t c) {
 // (a circled ideograph is moved up onto the bottom edge, its top a pixel or
 // two below the top one).
 // Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
-// placement may still leave a curved top a pixel short (ふ, ぷ at 16 px) or a
-// symmetric glyph a pixel off centre. These bounds keep what is reached from
-// getting worse.
+// placement may still leave a curved top a pixel short (ふ, ぷ at 16 px).
+// These bounds keep what is reached from getting worse.
 struct Allowance {
   std::size_t broken, tips, lopsided, bottomHeavy;
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 3, 2, 10} : Allowance{0, 0, 0, 9};
+  return mode == RenderMode::kCrisp ? Allowance{0, 2, 0, 7} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@ std::size_t PlaceOf(char32_t wanted, const std::vector<char32_t>& found) {
 struct ListedQuery {
   std::string query;
   char32_t wanted;
+  std::string writing;  // the third column, where a list has one
 };
 
 std::vector<ListedQuery> ReadQueryList(const std::string& name) {
@@ -38,7 +40,9 @@ std::vector<ListedQuery> ReadQueryList(const std::string& name) {
     if (line.empty() || line[0] == '#') continue;
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    queries.push_back({line.substr(0, tab), char32_t(std::stoul(line.substr(tab + 1), nullptr, 16))});
+    const std::size_t secondTab = line.find('\t', tab + 1);
+    queries.push_back({line.substr(0, tab), char32_t(std::stoul(line.substr(tab + 1), nullptr, 16)),
+                       secondTab == std::string::npos ? std::string() : line.substr(secondTab + 1)});
   }
   return queries;
 }
@@ -75,6 +79,41 @@ TEST(SearchRankingTest, EverydayWordsFindTheirSymbolInTheTopFive) {
 // against a ranking that regresses, not a goal (31 of 34 when it was made).
 TEST(SearchRankingTest, HeldOutWordsFindTheirSymbolInTheTopFive) {
   ExpectTopFiveShare("held-out-queries.tsv", 85);
+}
+
+// The held-out list of everyday queries in six writings, never tuned
+// against: top five and first place overall and per writing, the misses
+// printed with what came instead.
+TEST(SearchRankingTest, HeldOutEverydayQueriesInEveryWriting) {
+  const std::vector<ListedQuery> queries = ReadQueryList("held-out-reading-queries.tsv");
+  ASSERT_EQ(queries.size(), 80u);
+  struct Tally {
+    std::size_t lines = 0, topFive = 0, first = 0;
+  };
+  std::map<std::string, Tally> byWriting;
+  Tally all;
+  for (const ListedQuery& listed : queries) {
+    const std::vector<char32_t> found = Index().Find(listed.query, 5);
+    const std::size_t place = PlaceOf(listed.wanted, found);
+    for (Tally* tally : {&all, &byWriting[listed.writing]}) {
+      ++tally->lines;
+      tally->topFive += place < found.size();
+      tally->first += place == 0 && !found.empty();
+    }
+    if (place != 0 || found.empty()) {
+      std::ostringstream got;
+      for (char32_t c : found) got << std::hex << std::uppercase << unsigned(c) << ' ';
+      std::cout << "\"" << listed.query << "\" wants " << std::hex << std::uppercase << unsigned(listed.wanted)
+                << std::dec << ", place " << place + 1 << ", top five: " << got.str() << '\n';
+    }
+  }
+  for (const auto& [writing, tally] : byWriting)
+    std::cout << writing << ": top five " << tally.topFive << " of " << tally.lines << ", first " << tally.first << '\n';
+  std::cout << "all: top five " << all.topFive << " of " << all.lines << ", first " << all.first << '\n';
+  EXPECT_GE(all.topFive * 100, all.lines * 95);
+  EXPECT_GE(all.first * 100, all.lines * 85);
+  EXPECT_GE(byWriting["hiragana"].topFive, 9u);
+  EXPECT_GE(byWriting["romaji"].topFive, 4u);
 }
 
 // Queries with the lowest place their symbol may take.

@@ -246,7 +246,9 @@ SymbolIndex::Match SymbolIndex::WordMatch(const Section& section, const Symbol& 
     const std::string& word = term.form == TermForm::kRomaji ? query.romajiWords[w] : query.words[w];
     if (word.empty()) continue;
     const Rank rank = WordRank(term.folded, word);
-    if (rank == Rank::kNone) continue;
+    // A reading is typed from its start: one found inside another
+    // (すし in くろすしたけん) is chance.
+    if (rank == Rank::kNone || (rank == Rank::kSubstring && term.form != TermForm::kWritten)) continue;
     best = std::min(best, Match(rank, term, symbol.common));
     if (!first && rank == Rank::kWordPrefix) return best;
   }

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,6 +88,13 @@ FormExtras::FormExtras(TForm1& form)
     fontSource_ = std::make_unique<FontSource>();
   }
   fonts_ = std::make_unique<FontLibrary>(*fontSource_);
+  // A change that cannot be saved is told once, in the window too: the
+  // favourites then last only for this run.
+  config_->SetSaveFailureListener([this](const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Warning, form_.windowTitle(), message, QMessageBox::Ok, &form_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
   form_.setAcceptDrops(true);
   form_.installEventFilter(this);
   new SymbolGoTo(form_.CategoryButtons1);
@@ -159,6 +167,7 @@ void FormExtras::ShowCharacter(char32_t character) {
 void FormExtras::BindShortcuts() {
   TCategoryButtons* palette = form_.CategoryButtons1;
   connect(new QShortcut(QKeySequence::Find, &form_), &QShortcut::activated, this, [this, palette] {
+    kept_->Reload();  // what another window added meanwhile
     search_->SetSuggestions(kept_->Favourites(), kept_->Recent());
     search_->OpenOver(SearchArea(palette->geometry()));
   });

@@ -151,6 +151,10 @@ QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std
       text = backup ? "設定ファイル {path} は形式が正しくありません。{backup} に移して、新しく作ります。"
                     : "設定ファイル {path} は形式が正しくありません。移せないため、この回は保存しません。";
       break;
+    case ConfigProblem::kTooLarge:
+      text = backup ? "設定ファイル {path} は大きすぎるため読み込みません。{backup} に移して、新しく作ります。"
+                    : "設定ファイル {path} は大きすぎるため読み込みません。移せないため、この回は保存しません。";
+      break;
   }
   return Fill(QString::fromUtf8(text), {{"{path}", path}, {"{backup}", backup.value_or(QString())}});
 }

@@ -56,7 +56,7 @@ QString UnknownKeptValueText(const std::string& file, const char* key, const std
 
 // The settings file: why it was set aside (moved to `backup`, or left where
 // it is when it could not be moved), or could not be written.
-enum class ConfigProblem { kUnreadable, kMalformed };
+enum class ConfigProblem { kUnreadable, kMalformed, kTooLarge };
 QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std::optional<QString>& backup);
 QString ConfigUnwritableText(const QString& path);
 

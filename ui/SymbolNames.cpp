@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "search/CldrNames.h"
+
 namespace tolvane {
 
 QString CodeLabel(char32_t codePoint) { return QString::asprintf("U+%04X", unsigned(codePoint)); }
@@ -20,6 +22,16 @@ QString UnicodeName(char32_t codePoint) {
 QString CodeAndName(char32_t codePoint) {
   const QString name = UnicodeName(codePoint);
   return name.isEmpty() ? CodeLabel(codePoint) : CodeLabel(codePoint) + ' ' + name;
+}
+
+QString JapaneseName(char32_t codePoint) {
+  const CldrNames* names = FindCldrNames(codePoint);
+  return names ? QString::fromUtf8(names->japaneseName) : QString();
+}
+
+QString SpokenSymbolName(char32_t codePoint) {
+  const QString japanese = JapaneseName(codePoint);
+  return japanese.isEmpty() ? CodeAndName(codePoint) : japanese + ' ' + CodeLabel(codePoint);
 }
 
 }  // namespace tolvane

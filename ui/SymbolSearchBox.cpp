@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "search/SymbolIndex.h"
+#include "ui/SpokenNotice.h"
 #include "ui/SymbolNames.h"
 
 #include "ui/WindowMessages.h"
@@ -74,7 +75,8 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
       model_(new SymbolResultsModel(this)),
       field_(new QLineEdit(this)),
       message_(new QLabel(this)),
-      results_(new QListView(this)) {
+      results_(new QListView(this)),
+      notice_(new SpokenNotice(this)) {
   setObjectName("SymbolSearch");
   setAccessibleName(SearchText(SearchCaption::kBox));
   setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -176,6 +178,9 @@ void SymbolSearchBox::ShowCount(const QString& text) {
   field_->setAccessibleDescription(spoken);
   QAccessibleEvent changed(field_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
+  // A description that changes is not read out; that nothing matches is
+  // told as it happens, once until something matches again.
+  if (count == 0 && !text.trimmed().isEmpty()) notice_->Say(message);
 }
 
 void SymbolSearchBox::ChooseRow(int row) {

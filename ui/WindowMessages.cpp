@@ -129,6 +129,15 @@ QString FavouriteActionText(bool favourite) {
   return favourite ? QStringLiteral("お気に入りから削除") : QStringLiteral("お気に入りに追加");
 }
 
+QString CreatedNoticeText(int files) {
+  return Fill(QStringLiteral("{count} 個のファイルを作成しました"), {{"{count}", QString::number(files)}});
+}
+
+QString FavouriteNoticeText(bool added, const QString& symbol) {
+  return Fill(added ? QStringLiteral("{symbol} をお気に入りに追加しました") : QStringLiteral("{symbol} をお気に入りから削除しました"),
+              {{"{symbol}", symbol}});
+}
+
 QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
                              const char* choices, const std::string& fallback) {
   return Fill(QStringLiteral("{path}: {key}={value} names no {what} ({choices}); using {fallback}"),

@@ -48,6 +48,9 @@ QString SymbolDetailsText();
 QString CopyImageText();
 QString CopySizedImageText(int side);
 QString FavouriteActionText(bool favourite);  // to remove it when it is one
+// What screen readers are told once files are written or a favourite changes.
+QString CreatedNoticeText(int files);
+QString FavouriteNoticeText(bool added, const QString& symbol);
 
 // A kept choice in the settings file `file` that names no value of its kind,
 // for standard error; control characters in `value` escaped.

@@ -435,7 +435,8 @@ class WindowTest : public QObject {
     QCOMPARE(list->indexOfChild(category), 47);
     QAccessibleInterface* alarm = category->child(0);
     QCOMPARE(alarm->role(), QAccessible::Button);
-    QCOMPARE(alarm->text(QAccessible::Name), QString("U+23F0 ALARM CLOCK"));
+    QCOMPARE(alarm->text(QAccessible::Name), QString("目覚まし時計 U+23F0"));
+    QCOMPARE(alarm->text(QAccessible::Description), QString("ALARM CLOCK"));
     QVERIFY(alarm->state().selected);
     QCOMPARE(alarm->parent(), category);
     QCOMPARE(list->childAt(alarm->rect().center().x(), alarm->rect().center().y()), alarm);
@@ -443,8 +444,8 @@ class WindowTest : public QObject {
     const struct {
       char16_t code;
       const char* name;
-    } names[] = {{0x2603, "U+2603 SNOWMAN"}, {0x2100, "U+2100 ACCOUNT OF"}, {0x33FF, "U+33FF SQUARE GAL"},
-                 {0x218C, "U+218C"}};  // unassigned: the code alone
+    } names[] = {{0x2603, "雪だるまと雪 U+2603"}, {0x2100, "U+2100 ACCOUNT OF"},  // no Japanese name: the English
+                 {0x33FF, "U+33FF SQUARE GAL"}, {0x218C, "U+218C"}};  // unassigned: the code alone
     for (const auto& [code, name] : names) {
       TButtonItem* item = button(code);
       QCOMPARE(list->child(item->Category->Index)->child(item->Index)->text(QAccessible::Name), QString(name));

@@ -101,6 +101,12 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
   layout->addWidget(message_);
   layout->addWidget(results_, 1);
   field_->installEventFilter(this);
+  // The field's first caret event would otherwise come as the box first
+  // opens, before its focus event; Orca then takes the caret for the focus
+  // and says nothing of the field. Moved here, while the field is hidden,
+  // it is an event Orca ignores.
+  field_->setText(QStringLiteral(" "));
+  field_->clear();
   connect(field_, &QLineEdit::textChanged, this, &SymbolSearchBox::Search);
   connect(results_, &QListView::activated, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });
   connect(results_, &QListView::clicked, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });
@@ -123,6 +129,12 @@ void SymbolSearchBox::OpenOver(const QRect& area) {
   qApp->installEventFilter(this);
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
+}
+
+void SymbolSearchBox::hideEvent(QHideEvent* event) {
+  // A notice still shown would be said again as the box next opens.
+  notice_->hide();
+  QFrame::hideEvent(event);
 }
 
 void SymbolSearchBox::Close() {

@@ -50,6 +50,7 @@ class SymbolSearchBox : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Search(const QString& text);

@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +27,32 @@ std::size_t Decode(std::string_view text, std::array<char32_t, kLongest>& out) {
 }
 
 // `longer` is `shorter` with one character more.
-bool OneInserted(const char32_t* shorter, std::size_t n, const char32_t* longer) {
+template <typename Char>
+bool OneInserted(const Char* shorter, std::size_t n, const Char* longer) {
   std::size_t i = 0;
   while (i < n && shorter[i] == longer[i]) ++i;
   for (; i < n; ++i)
     if (shorter[i] != longer[i + 1]) return false;
   return true;
+}
+
+// The slip test on `m` and `n` characters, lengths already checked.
+template <typename Char>
+bool OneSlipApart(const Char* a, std::size_t m, const Char* b, std::size_t n) {
+  if (m + 1 == n) return OneInserted(a, m, b);
+  if (n + 1 == m) return OneInserted(b, n, a);
+  if (m != n) return false;
+  std::size_t first = 0;
+  while (first < m && a[first] == b[first]) ++first;
+  if (first == m) return true;
+  std::size_t last = m - 1;
+  while (a[last] == b[last]) --last;
+  if (first == last) return true;  // one wrong
+  return last == first + 1 && a[first] == b[last] && a[last] == b[first];  // two swapped
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
 }  // namespace
@@ -41,19 +62,15 @@ bool WithinOneEdit(std::string_view typed, std::string_view word) {
   // pairs before decoding.
   const std::size_t bytesApart = typed.size() > word.size() ? typed.size() - word.size() : word.size() - typed.size();
   if (bytesApart > 4 || typed.size() < kShortestTyped || word.size() < kShortestForgiven) return false;
+  // Letters of English and romaji are single bytes: compared as they are.
+  if (IsAscii(typed) && IsAscii(word)) {
+    if (typed.size() > kLongest || word.size() > kLongest) return false;
+    return OneSlipApart(typed.data(), typed.size(), word.data(), word.size());
+  }
   std::array<char32_t, kLongest> a, b;
   const std::size_t m = Decode(typed, a), n = Decode(word, b);
   if (m < kShortestTyped || n < kShortestForgiven) return false;
-  if (m + 1 == n) return OneInserted(a.data(), m, b.data());
-  if (n + 1 == m) return OneInserted(b.data(), n, a.data());
-  if (m != n) return false;
-  std::size_t first = 0;
-  while (first < m && a[first] == b[first]) ++first;
-  if (first == m) return true;
-  std::size_t last = m - 1;
-  while (a[last] == b[last]) --last;
-  if (first == last) return true;  // one wrong
-  return last == first + 1 && a[first] == b[last] && a[last] == b[first];  // two swapped
+  return OneSlipApart(a.data(), m, b.data(), n);
 }
 
 }  // namespace tolvane

@@ -14,7 +14,6 @@
 #include "search/EverydayKeywords.h"
 #include "search/NameWordGlossary.h"
 #include "search/NamedCharacters.h"
-#include "search/OneEdit.h"
 #include "search/Readings.h"
 #include "search/RomajiSpelling.h"
 #include "search/SearchText.h"
@@ -61,16 +60,6 @@ Rank WordRank(const std::string& term, const std::string& word) {
     case WordPlace::kNone: return Rank::kNone;
   }
   return Rank::kNone;
-}
-
-// True when `word` is one slip away from a word of `term`.
-bool OneSlipFromAWordOf(std::string_view term, std::string_view word) {
-  for (std::size_t start = 0; start < term.size();) {
-    const std::size_t end = std::min(term.find(' ', start), term.size());
-    if (WithinOneEdit(word, term.substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 // The first kQueryBytes of `text`, cut where a character begins.
@@ -188,6 +177,8 @@ void SymbolIndex::AddSymbol(Section& section, char32_t c, Builder& builder) {
     AddReadings(section, keywords[k], k < everydayWords ? TermKind::kEveryday : TermKind::kKeyword, builder);
   for (const std::string& word : glossary) AddReadings(section, word, TermKind::kGlossary, builder);
   symbol.endTerm = uint32_t(section.terms.size());
+  for (uint32_t t = symbol.firstTerm; t < symbol.endTerm; ++t)
+    (section.terms[t].form == TermForm::kRomaji ? symbol.allRomaji : symbol.allPlain) += section.terms[t].folded + '\n';
   section.symbols.push_back(std::move(symbol));
 }
 
@@ -235,14 +226,42 @@ SymbolIndex::Query SymbolIndex::MakeQuery(std::string_view text) {
   return query;
 }
 
+SymbolIndex::SlipTerms SymbolIndex::SlipTermsOf(const Section& section, const Query& query) {
+  SlipTerms slips(query.words.size());
+  std::call_once(section.vocabularyMade, [&section] {
+    for (uint32_t t = 0; t < section.terms.size(); ++t)
+      section.vocabulary.Add(section.terms[t].folded, t, section.terms[t].form == TermForm::kRomaji);
+    section.vocabulary.Finish();
+  });
+  for (std::size_t w = 0; w < query.words.size(); ++w) {
+    // A slip needs a typed word of four characters, and so of four bytes.
+    if (query.words[w].size() < 4) continue;
+    slips[w] = section.vocabulary.TermsOneSlipFrom(query.words[w], false, section.terms.size());
+    if (query.romajiWords[w].size() >= 4) {
+      const std::vector<uint8_t> romaji = section.vocabulary.TermsOneSlipFrom(query.romajiWords[w], true, section.terms.size());
+      for (std::size_t t = 0; t < romaji.size(); ++t) slips[w][t] |= romaji[t];
+    }
+  }
+  return slips;
+}
+
 // The best match of the query's word `w` on the symbol's terms. Only the
 // first word's term orders the matches, so for the others the first term
-// that a word begins is enough.
+// that a word begins is enough. A reading in kana is compared only with a
+// word that is not plain ASCII.
 SymbolIndex::Match SymbolIndex::WordMatch(const Section& section, const Symbol& symbol, const Query& query,
-                                          std::size_t w, bool first) const {
+                                          const SlipTerms& slips, std::size_t w, bool first) const {
   Match best;
+  const bool slipped = !slips[w].empty() &&
+                       std::any_of(slips[w].begin() + symbol.firstTerm, slips[w].begin() + symbol.endTerm,
+                                   [](uint8_t slip) { return slip != 0; });
+  if (!slipped && symbol.allPlain.find(query.words[w]) == std::string::npos &&
+      (query.romajiWords[w].empty() || symbol.allRomaji.find(query.romajiWords[w]) == std::string::npos))
+    return best;
+  const bool ascii = std::all_of(query.words[w].begin(), query.words[w].end(), [](char c) { return (c & 0x80) == 0; });
   for (uint32_t t = symbol.firstTerm; t < symbol.endTerm; ++t) {
     const Term& term = section.terms[t];
+    if (term.form == TermForm::kKana && ascii) continue;
     const std::string& word = term.form == TermForm::kRomaji ? query.romajiWords[w] : query.words[w];
     if (word.empty()) continue;
     const Rank rank = WordRank(term.folded, word);
@@ -252,17 +271,14 @@ SymbolIndex::Match SymbolIndex::WordMatch(const Section& section, const Symbol& 
     best = std::min(best, Match(rank, term, symbol.common));
     if (!first && rank == Rank::kWordPrefix) return best;
   }
-  if (best.rank != Rank::kNone) return best;
-  for (uint32_t t = symbol.firstTerm; t < symbol.endTerm; ++t) {
-    const Term& term = section.terms[t];
-    const std::string& word = term.form == TermForm::kRomaji ? query.romajiWords[w] : query.words[w];
-    if (!word.empty() && OneSlipFromAWordOf(term.folded, word))
-      best = std::min(best, Match(Rank::kOneSlip, term, symbol.common));
-  }
+  if (best.rank != Rank::kNone || slips[w].empty()) return best;
+  for (uint32_t t = symbol.firstTerm; t < symbol.endTerm; ++t)
+    if (slips[w][t]) best = std::min(best, Match(Rank::kOneSlip, section.terms[t], symbol.common));
   return best;
 }
 
-SymbolIndex::Match SymbolIndex::MatchOf(const Section& section, const Symbol& symbol, const Query& query) const {
+SymbolIndex::Match SymbolIndex::MatchOf(const Section& section, const Symbol& symbol, const Query& query,
+                                        const SlipTerms& slips) const {
   const Term compatibility{symbol.compatibilityForm, TermKind::kDecomposition, TermForm::kWritten};
   if (symbol.codePoint == query.named) return Match(Rank::kNamedByQuery, compatibility, 0);
   Match best;
@@ -280,7 +296,7 @@ SymbolIndex::Match SymbolIndex::MatchOf(const Section& section, const Symbol& sy
   Rank weakest = Rank::kNamedByQuery;
   Match bestForWords;
   for (std::size_t w = 0; w < query.words.size(); ++w) {
-    const Match bestForWord = WordMatch(section, symbol, query, w, w == 0);
+    const Match bestForWord = WordMatch(section, symbol, query, slips, w, w == 0);
     if (bestForWord.rank == Rank::kNone) return best;
     weakest = std::max(weakest, bestForWord.rank);
     if (w == 0) bestForWords = bestForWord;
@@ -291,8 +307,9 @@ SymbolIndex::Match SymbolIndex::MatchOf(const Section& section, const Symbol& sy
 
 std::vector<char32_t> SymbolIndex::FindIn(const Section& section, const Query& query, std::size_t limit) const {
   std::vector<Match> matches;
+  const SlipTerms slips = SlipTermsOf(section, query);
   for (uint32_t s = 0; s < section.symbols.size(); ++s) {
-    Match match = MatchOf(section, section.symbols[s], query);
+    Match match = MatchOf(section, section.symbols[s], query, slips);
     if (match.rank == Rank::kNone) continue;
     match.symbol = s;
     matches.push_back(match);

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "search/WordVocabulary.h"
+
 namespace tolvane {
 
 class NamedCharacters;
@@ -69,12 +71,22 @@ class SymbolIndex {
     uint8_t common;                 // from the everyday words' table, lower is more common
     uint32_t firstTerm;             // its terms are terms[firstTerm, endTerm)
     uint32_t endTerm;
+    // Its terms one after another, parted by line feeds, the romaji apart:
+    // a word found in neither is in no term, which one search tells.
+    std::string allPlain;
+    std::string allRomaji;
   };
   // Characters and their terms, searched as one list.
   struct Section {
     std::vector<Symbol> symbols;  // code point order
     std::vector<Term> terms;      // grouped by symbol, in the symbols' order
+    // The terms' words, for slips: made on the first query that may have one.
+    mutable std::once_flag vocabularyMade;
+    mutable WordVocabulary vocabulary;
   };
+  // Per word of a query, the section's terms one slip away from it (empty
+  // where the word is too short to take one).
+  using SlipTerms = std::vector<std::vector<uint8_t>>;
   // What a section is built with: folds already made, and the current
   // symbol's terms, each kept once.
   struct Builder {
@@ -90,8 +102,10 @@ class SymbolIndex {
                       TermForm form = TermForm::kWritten);
   static void AddReadings(Section& section, std::string_view japanese, TermKind kind, Builder& builder);
   static Query MakeQuery(std::string_view text);
-  Match MatchOf(const Section& section, const Symbol& symbol, const Query& query) const;
-  Match WordMatch(const Section& section, const Symbol& symbol, const Query& query, std::size_t w, bool first) const;
+  static SlipTerms SlipTermsOf(const Section& section, const Query& query);
+  Match MatchOf(const Section& section, const Symbol& symbol, const Query& query, const SlipTerms& slips) const;
+  Match WordMatch(const Section& section, const Symbol& symbol, const Query& query, const SlipTerms& slips,
+                  std::size_t w, bool first) const;
   std::vector<char32_t> FindIn(const Section& section, const Query& query, std::size_t limit) const;
   const Symbol* Lookup(char32_t codePoint) const;
   const BeyondPalette& Beyond() const;

@@ -62,14 +62,6 @@ Rank WordRank(const std::string& term, const std::string& word) {
   return Rank::kNone;
 }
 
-// The first kQueryBytes of `text`, cut where a character begins.
-std::string_view Capped(std::string_view text) {
-  if (text.size() <= SymbolIndex::kQueryBytes) return text;
-  std::size_t end = SymbolIndex::kQueryBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 // The palette's neighbours: the characters CLDR or the everyday words name,
@@ -122,6 +114,13 @@ SymbolIndex::SymbolIndex() {
 }
 
 SymbolIndex::~SymbolIndex() = default;
+
+std::string_view SymbolIndex::QueryBeginning(std::string_view text) {
+  if (text.size() <= kQueryBytes) return text;
+  std::size_t end = kQueryBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 const SymbolIndex::BeyondPalette& SymbolIndex::Beyond() const {
   std::call_once(beyondMade_, [this] {
@@ -324,7 +323,7 @@ std::vector<char32_t> SymbolIndex::FindIn(const Section& section, const Query& q
 
 std::vector<char32_t> SymbolIndex::Find(std::string_view text, std::size_t limit) const {
   if (limit == 0 || !IsValidUtf8(text)) return {};
-  const Query query = MakeQuery(Capped(text));
+  const Query query = MakeQuery(QueryBeginning(text));
   if (!query.named && query.words.empty() && query.compatibilityForm.empty()) return {};
   std::vector<char32_t> found = FindIn(palette_, query, limit);
   if (found.size() >= limit) return found;

@@ -31,6 +31,9 @@ class SymbolIndex {
   // counted once): a paste of any length answers at once.
   static constexpr std::size_t kQueryBytes = 1024;
   static constexpr std::size_t kQueryWords = 64;
+  // The first kQueryBytes of `query`, cut where a character begins: what
+  // Find compares, for whatever else a query is given to.
+  static std::string_view QueryBeginning(std::string_view query);
 
   // The characters matching `query` (UTF-8), best first, at most `limit`:
   // the character the query is or codes, then exact names and keywords, then

@@ -161,7 +161,9 @@ void SymbolSearchBox::Search(const QString& text) {
     for (char32_t c : recent_)
       if (std::find(favourites_.begin(), favourites_.end(), c) == favourites_.end()) rows.push_back({c, RowKind::kRecent});
   } else {
-    const std::string query = text.toStdString();
+    // A paste of any length is searched by its beginning, here and in the
+    // chosen font's glyph names alike.
+    const std::string query(SymbolIndex::QueryBeginning(text.toStdString()));
     if (findBeyond_)
       for (char32_t c : findBeyond_(query)) rows.push_back({c, RowKind::kFound});
     for (char32_t c : Index().Find(query))

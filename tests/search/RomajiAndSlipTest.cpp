@@ -1,8 +1,13 @@
 // The spellings romaji is compared in, and what counts as one slip.
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "search/CldrNames.h"
+#include "search/EverydayKeywords.h"
 #include "search/OneEdit.h"
 #include "search/Readings.h"
 #include "search/RomajiSpelling.h"
@@ -85,6 +90,36 @@ TEST(ReadingsTest, JapaneseWordsHaveTheirReadings) {
   }
   EXPECT_EQ(FindReading("snowman"), nullptr);
   EXPECT_EQ(FindReading(""), nullptr);
+}
+
+// The readings table is generated from the CLDR and everyday tables: every
+// Japanese word in them has its reading, so an edit of either that was not
+// followed by scripts/generate-readings shows here.
+TEST(ReadingsTest, EveryJapaneseWordOfTheTablesHasAReading) {
+  // Words with kana or kanji, as the generator picks them (※ alone has none).
+  auto japanese = [](std::string_view word) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), int32_t(word.size())));
+    for (int32_t i = 0; i < text.length(); ++i) {
+      const char16_t c = text[i];
+      if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+          (c >= 0xF900 && c <= 0xFAFF) || c == u'々' || c == u'〆')
+        return true;
+    }
+    return false;
+  };
+  auto expectReadings = [&](std::string_view words) {
+    for (std::size_t start = 0; start <= words.size();) {
+      const std::size_t end = std::min(words.find('|', start), words.size());
+      const std::string_view word = words.substr(start, end - start);
+      if (japanese(word)) EXPECT_NE(FindReading(word), nullptr) << word;
+      start = end + 1;
+    }
+  };
+  for (const CldrNames& entry : CldrNamesTable()) {
+    expectReadings(entry.japaneseName);
+    expectReadings(entry.japaneseKeywords);
+  }
+  for (const EverydayKeywords& entry : EverydayKeywordsTable()) expectReadings(entry.words);
 }
 
 }  // namespace

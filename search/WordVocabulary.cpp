@@ -11,6 +11,10 @@ namespace {
 // not kept.
 constexpr std::size_t kShortestForgivenBytes = 5;
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 }  // namespace
 
 void WordVocabulary::Add(std::string_view term, uint32_t index, bool romaji) {
@@ -20,7 +24,7 @@ void WordVocabulary::Add(std::string_view term, uint32_t index, bool romaji) {
     start = end + 1;
     if (word.size() < kShortestForgivenBytes) continue;
     const auto [found, made] = ids_.try_emplace(Word{word, romaji}, uint32_t(words_.size()));
-    if (made) words_.push_back({word, romaji});
+    if (made) words_.push_back({word, romaji, IsAscii(word)});
     if (occurrences_.empty() || occurrences_.back() != std::pair(found->second, index))
       occurrences_.emplace_back(found->second, index);
   }
@@ -40,8 +44,15 @@ void WordVocabulary::Finish() {
 
 std::vector<uint8_t> WordVocabulary::TermsOneSlipFrom(std::string_view typed, bool romaji, std::size_t termCount) const {
   std::vector<uint8_t> flags(termCount, 0);
+  const bool typedAscii = IsAscii(typed);
   for (std::size_t w = 0; w < words_.size(); ++w) {
-    if (words_[w].romaji != romaji || !WithinOneEdit(typed, words_[w].text)) continue;
+    const Word& word = words_[w];
+    if (word.romaji != romaji) continue;
+    // Two ASCII words one slip apart differ in length by one at most: most
+    // words are dropped here, before the slip is looked for.
+    if (typedAscii && word.ascii && (typed.size() > word.text.size() + 1 || word.text.size() > typed.size() + 1))
+      continue;
+    if (!WithinOneEdit(typed, word.text)) continue;
     for (uint32_t i = firstTerm_[w]; i < firstTerm_[w + 1]; ++i) flags[terms_[i]] = 1;
   }
   return flags;

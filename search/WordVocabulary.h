@@ -28,6 +28,7 @@ class WordVocabulary {
   struct Word {
     std::string_view text;
     bool romaji;
+    bool ascii = false;  // all its letters single bytes
     bool operator==(const Word& other) const { return romaji == other.romaji && text == other.text; }
   };
   struct WordHash {

@@ -120,6 +120,7 @@ class SettingsTest : public QObject {
     QTest::newRow("just over 64 KiB") << "over" << "大きすぎる";
     QTest::newRow("a FIFO") << "fifo" << "読み込めません";
     QTest::newRow("a link to /dev/zero") << "zero" << "読み込めません";
+    QTest::newRow("unreadable") << "unreadable" << "読み込めません";
   }
   void filesThatMustNotBeReadAreMovedAsideUnread() {
     QFETCH(QString, kind);
@@ -135,6 +136,10 @@ class SettingsTest : public QObject {
       close(fd);
     } else if (kind == "fifo") {
       QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "unreadable") {
+      Write(path(), "[symbols]\nfavourites=2600\n");
+      QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions()));
+      if (QFile probe(path()); probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read anything");
     } else {
       QCOMPARE(symlink("/dev/zero", name.constData()), 0);
     }

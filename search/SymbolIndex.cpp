@@ -227,14 +227,14 @@ SymbolIndex::Query SymbolIndex::MakeQuery(std::string_view text) {
 
 SymbolIndex::SlipTerms SymbolIndex::SlipTermsOf(const Section& section, const Query& query) {
   SlipTerms slips(query.words.size());
-  std::call_once(section.vocabularyMade, [&section] {
-    for (uint32_t t = 0; t < section.terms.size(); ++t)
-      section.vocabulary.Add(section.terms[t].folded, t, section.terms[t].form == TermForm::kRomaji);
-    section.vocabulary.Finish();
-  });
   for (std::size_t w = 0; w < query.words.size(); ++w) {
     // A slip needs a typed word of four characters, and so of four bytes.
     if (query.words[w].size() < 4) continue;
+    std::call_once(section.vocabularyMade, [&section] {
+      for (uint32_t t = 0; t < section.terms.size(); ++t)
+        section.vocabulary.Add(section.terms[t].folded, t, section.terms[t].form == TermForm::kRomaji);
+      section.vocabulary.Finish();
+    });
     slips[w] = section.vocabulary.TermsOneSlipFrom(query.words[w], false, section.terms.size());
     if (query.romajiWords[w].size() >= 4) {
       const std::vector<uint8_t> romaji = section.vocabulary.TermsOneSlipFrom(query.romajiWords[w], true, section.terms.size());

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "search/CldrNames.h"
+#include "search/EverydayKeywords.h"
 
 namespace tolvane {
 
@@ -30,7 +31,9 @@ QString JapaneseName(char32_t codePoint) {
 }
 
 QString SpokenSymbolName(char32_t codePoint) {
-  const QString japanese = JapaneseName(codePoint);
+  QString japanese = JapaneseName(codePoint);
+  if (const EverydayKeywords* everyday = FindEverydayKeywords(codePoint); japanese.isEmpty() && everyday)
+    japanese = QString::fromUtf8(everyday->words).section('|', 0, 0);
   return japanese.isEmpty() ? CodeAndName(codePoint) : japanese + ' ' + CodeLabel(codePoint);
 }
 

@@ -17,7 +17,8 @@ QString CodeAndName(char32_t codePoint);
 QString JapaneseName(char32_t codePoint);
 
 // What a screen reader says for a symbol: its Japanese name and code
-// ("目覚まし時計 U+23F0"), or CodeAndName where it has no Japanese name.
+// ("目覚まし時計 U+23F0"); for an everyday symbol CLDR does not name, the
+// first of its everyday words ("星 U+2605"); else CodeAndName.
 QString SpokenSymbolName(char32_t codePoint);
 
 }  // namespace tolvane

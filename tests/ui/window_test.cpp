@@ -445,6 +445,7 @@ class WindowTest : public QObject {
       char16_t code;
       const char* name;
     } names[] = {{0x2603, "雪だるまと雪 U+2603"}, {0x2100, "U+2100 ACCOUNT OF"},  // no Japanese name: the English
+                 {0x2605, "星 U+2605"}, {0x3012, "郵便 U+3012"},  // no CLDR name: the first everyday word
                  {0x33FF, "U+33FF SQUARE GAL"}, {0x218C, "U+218C"}};  // unassigned: the code alone
     for (const auto& [code, name] : names) {
       TButtonItem* item = button(code);

@@ -33,17 +33,19 @@ QString FreeBackupName(const QString& path) {
 
 // An exclusive lock on the settings folder, which every process's update
 // takes: a lock of the kernel's, so it leaves no file behind and dies with
-// its process. Waits a few writes of a small file at most.
+// its process. Waits a few writes of a small file at most. Where the file
+// system has no such locks, updates go on without one, as they did before.
 class FolderLock {
  public:
-  explicit FolderLock(const QString& folder) : fd_(open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit FolderLock(const QString& folder)
+      : fd_(open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0) return;
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() > end) {
-        close(fd_);
-        fd_ = -1;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks here
+      if (Clock::now() > end) {
+        busy_ = true;
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -54,10 +56,12 @@ class FolderLock {
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  // Another process has held the lock all the while.
+  bool Busy() const { return busy_; }
 
  private:
   int fd_;
+  bool busy_ = false;
 };
 
 }  // namespace
@@ -108,7 +112,7 @@ bool ConfigFile::Update(const std::function<void(QSettings&)>& change) {
   const QString folder = QFileInfo(path_).absolutePath();
   QDir().mkpath(folder);
   const FolderLock lock(folder);
-  if (!lock.Held()) {
+  if (lock.Busy()) {
     change(*settings_);
     ReportSaveFailure();
     return false;
@@ -129,6 +133,11 @@ bool ConfigFile::Update(const std::function<void(QSettings&)>& change) {
   if (saved) settings_->sync();
   if (!saved) ReportSaveFailure();
   return saved;
+}
+
+void ConfigFile::Reread() {
+  MoveAsideIfUnusable();
+  settings_->sync();
 }
 
 void ConfigFile::SetSaveFailureListener(std::function<void(const QString&)> listener) {

@@ -37,7 +37,12 @@ class ConfigFile {
   // Settings() sees the result. False, reported once, when the lock could
   // not be taken or the file not be written; `change` has then run on the
   // settings as this process last read them, and they live for the run.
+  // Where the file system has no locks, the update is made without one.
   bool Update(const std::function<void(QSettings&)>& change);
+
+  // Reads the file again as other processes left it (one that has become
+  // unusable is moved aside first, unread).
+  void Reread();
 
   // Where a failure to save is told besides standard error (the window
   // shows it); called at most once a run, with the message.

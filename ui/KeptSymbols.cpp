@@ -47,7 +47,7 @@ void KeptSymbols::ReadFrom(QSettings& settings) {
 void KeptSymbols::Reload() {
   // Changes that could not be saved live only here: reading would drop them.
   if (unsaved_) return;
-  config_.Settings().sync();
+  config_.Reread();
   ReadFrom(config_.Settings());
 }
 

@@ -106,7 +106,7 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
   // and says nothing of the field. Moved here, while the field is hidden,
   // it is an event Orca ignores.
   field_->setText(QStringLiteral(" "));
-  field_->clear();
+  field_->setText(QString());  // unlike clear(), leaves nothing to undo
   connect(field_, &QLineEdit::textChanged, this, &SymbolSearchBox::Search);
   connect(results_, &QListView::activated, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });
   connect(results_, &QListView::clicked, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });

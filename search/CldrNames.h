@@ -3,7 +3,7 @@
 
 namespace tolvane {
 
-// What the Unicode CLDR annotations say of one palette character, in English
+// What the Unicode CLDR annotations say of one character, in English
 // and Japanese: a short name (empty when there is none) and keywords joined
 // by '|'. UTF-8.
 struct CldrNames {
@@ -14,7 +14,7 @@ struct CldrNames {
   const char* japaneseKeywords;
 };
 
-// Every palette character CLDR annotates, in code point order; generated
+// Every single character CLDR annotates, in code point order; generated
 // into CldrNames.inc by scripts/generate-cldr-names.
 std::span<const CldrNames> CldrNamesTable();
 

@@ -1,6 +1,7 @@
 # The search index: ranking by query tables, code forms, folding, bad input;
 # named search.* in ctest.
-add_executable(search_tests ${CMAKE_CURRENT_LIST_DIR}/search/SymbolIndexTest.cpp)
+add_executable(search_tests ${CMAKE_CURRENT_LIST_DIR}/search/SymbolIndexTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/search/RomajiAndSlipTest.cpp)
 target_link_libraries(search_tests PRIVATE tolvane_search GTest::gtest_main)
 target_compile_definitions(search_tests PRIVATE
   TOLVANE_QUERY_LISTS="${CMAKE_CURRENT_LIST_DIR}/search")

@@ -13,12 +13,12 @@ set(WINDOW_TEST_layout startUpState startUpPreviewsAndPalette layout fonts label
 set(WINDOW_TEST_keyboard focusIsVisible enterPressesTheFocusedButton tabOrder shiftF10OpensTheContextMenu
     accessibleTree accessiblePressChoosesTheSymbol)
 # Going to a code by typing and the search box.
-set(WINDOW_TEST_search goToByTyping searchFindsByName searchChoosesOrCloses
+set(WINDOW_TEST_search goToByTyping searchFindsByName noticesAreToldWithoutMovingTheFocus searchChoosesOrCloses
     searchClosesOnEscapeAndOnAClickOutside searchShowsAndWritesACharacterBeyondThePalette)
 # Copying, the context menus, dragging, the details dialog, favourites and recent symbols.
 set(WINDOW_TEST_menus ctrlCCopiesTheCharacter contextMenusCopy previewMenuWithACategorySelected
     previewImageCopiesWithTransparency previewDragCarriesAPng symbolDetailsDialog
-    favouritesAndRecentKeptAcrossARestart)
+    favouritesAndRecentKeptAcrossARestart aSettingsFileThatCannotBeWrittenIsToldOnce)
 # What refreshes the previews.
 set(WINDOW_TEST_previews everyTriggerRefreshes fileTypeDisablesTransparencyForBitmaps
     previewsFollowTheSelectionWhateverMovesIt aSelectedCategoryRefreshesAndWritesNothing)

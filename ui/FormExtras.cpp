@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include "ui/SymbolGoTo.h"
 #include "ui/SymbolNames.h"
 #include "ui/SymbolSearchBox.h"
+#include "ui/SpokenNotice.h"
 #include "ui/SymbolTransfer.h"
 #include "ui/TColorBox.h"
 #include "ui/TImage.h"
@@ -87,10 +89,18 @@ FormExtras::FormExtras(TForm1& form)
     fontSource_ = std::make_unique<FontSource>();
   }
   fonts_ = std::make_unique<FontLibrary>(*fontSource_);
+  // A change that cannot be saved is told once, in the window too: the
+  // favourites then last only for this run.
+  config_->SetSaveFailureListener([this](const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Warning, form_.windowTitle(), message, QMessageBox::Ok, &form_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
   form_.setAcceptDrops(true);
   form_.installEventFilter(this);
   new SymbolGoTo(form_.CategoryButtons1);
   search_ = new SymbolSearchBox(&form_);
+  notice_ = new SpokenNotice(&form_);
   BindShortcuts();
   BindMenus();
 }
@@ -113,7 +123,10 @@ IconRequest FormExtras::RequestOfControls(std::optional<FileFormat> format, std:
   return request;
 }
 
-void FormExtras::NoteUsed(char32_t character) { kept_->NoteUsed(character); }
+void FormExtras::NoteCreated(char32_t character, int files) {
+  kept_->NoteUsed(character);
+  if (files > 0) notice_->Say(CreatedNoticeText(files));
+}
 
 std::optional<char32_t> FormExtras::ShownCharacter() const {
   if (const std::optional<char16_t> selected = CurrentCharacter(*form_.CategoryButtons1)) return *selected;
@@ -159,6 +172,7 @@ void FormExtras::ShowCharacter(char32_t character) {
 void FormExtras::BindShortcuts() {
   TCategoryButtons* palette = form_.CategoryButtons1;
   connect(new QShortcut(QKeySequence::Find, &form_), &QShortcut::activated, this, [this, palette] {
+    kept_->Reload();  // what another window added meanwhile
     search_->SetSuggestions(kept_->Favourites(), kept_->Recent());
     search_->OpenOver(SearchArea(palette->geometry()));
   });
@@ -368,7 +382,10 @@ void FormExtras::AddFavouriteAction(QMenu* menu, char32_t character) {
   if (!character) return;
   menu->addSeparator();
   const bool favourite = kept_->IsFavourite(character);
-  menu->addAction(FavouriteActionText(favourite), [=, this] { kept_->SetFavourite(character, !favourite); });
+  menu->addAction(FavouriteActionText(favourite), [=, this] {
+    kept_->SetFavourite(character, !favourite);
+    notice_->Say(FavouriteNoticeText(!favourite, SpokenSymbolName(character)));
+  });
 }
 
 // The previews show the selected symbol, so only a menu for that symbol
@@ -414,8 +431,12 @@ void FormExtras::WriteSet(std::optional<IconKit> kit) {
     return AppNames{name, ShortAppName(name, kShortNameGraphemes)};
   };
   const std::vector<KitFile> files = MakeIconFiles(*fonts_, chosen, *character);
-  WriteKitFiles(files, form_.SavePath, [this](const std::string& path) { form_.M_Status->appendPlainText(StatusLine(path)); });
-  kept_->NoteUsed(*character);
+  int written = 0;
+  WriteKitFiles(files, form_.SavePath, [this, &written](const std::string& path) {
+    form_.M_Status->appendPlainText(StatusLine(path));
+    ++written;
+  });
+  NoteCreated(*character, written);
 }
 
 // Not controls of the form: choices of the previews' and the create button's

@@ -24,6 +24,7 @@ class FontLibrary;
 class FontSource;
 class KeptSymbols;
 class SymbolSearchBox;
+class SpokenNotice;
 
 // What the window offers beyond its form, without changing the form: finding
 // a symbol (go-to by typing, the search box), copying and dragging it, its
@@ -45,8 +46,9 @@ class FormExtras : public QObject {
   // `format`, or for a set when `kit` is given.
   IconRequest RequestOfControls(std::optional<FileFormat> format, std::optional<IconKit> kit = std::nullopt) const;
 
-  // Notes that files were made of `character`, for the recent symbols.
-  void NoteUsed(char32_t character);
+  // Notes that `files` files were made of `character`, for the recent
+  // symbols, and says so to screen readers without moving the focus.
+  void NoteCreated(char32_t character, int files);
 
   // The character the previews show and the create button writes: the
   // palette's selected one, or one outside the palette chosen in the search
@@ -87,6 +89,7 @@ class FormExtras : public QObject {
   std::unique_ptr<FontSource> fontSource_;
   std::unique_ptr<FontLibrary> fonts_;
   SymbolSearchBox* search_ = nullptr;
+  SpokenNotice* notice_ = nullptr;  // what screen readers are told of a create or a favourite
   std::optional<char32_t> beyondPalette_;  // shown while the palette has no selection
   std::unique_ptr<QTemporaryDir> dragFolder_;  // PNG files of dragged previews
 };

@@ -35,43 +35,56 @@ constexpr std::size_t kMostFavourites = kSymbolCount;
 
 }  // namespace
 
-KeptSymbols::KeptSymbols(ConfigFile& config) : config_(config) {
-  QSettings& settings = config_.Settings();
+KeptSymbols::KeptSymbols(ConfigFile& config) : config_(config) { ReadFrom(config_.Settings()); }
+
+void KeptSymbols::ReadFrom(QSettings& settings) {
   settings.beginGroup("symbols");
   favourites_ = ReadCodes(settings, "favourites", kMostFavourites);
   recent_ = ReadCodes(settings, "recent", kRecentCount);
   settings.endGroup();
 }
 
+void KeptSymbols::Reload() {
+  // Changes that could not be saved live only here: reading would drop them.
+  if (unsaved_) return;
+  config_.Reread();
+  ReadFrom(config_.Settings());
+}
+
 bool KeptSymbols::IsFavourite(char32_t c) const {
   return std::find(favourites_.begin(), favourites_.end(), c) != favourites_.end();
 }
 
-void KeptSymbols::SetFavourite(char32_t c, bool favourite) {
-  if (!IsPaletteCharacter(c) || IsFavourite(c) == favourite) return;
-  if (favourite)
-    favourites_.push_back(c);
-  else
-    favourites_.erase(std::find(favourites_.begin(), favourites_.end(), c));
-  Write();
+bool KeptSymbols::Change(
+    const std::function<void(std::vector<char32_t>& favourites, std::vector<char32_t>& recent)>& change) {
+  const bool saved = config_.Update([this, &change](QSettings& settings) {
+    ReadFrom(settings);
+    change(favourites_, recent_);
+    settings.beginGroup("symbols");
+    settings.setValue("favourites", WrittenCodes(favourites_));
+    settings.setValue("recent", WrittenCodes(recent_));
+    settings.endGroup();
+  });
+  unsaved_ = unsaved_ || !saved;
+  return saved;
 }
 
-void KeptSymbols::NoteUsed(char32_t c) {
-  if (!IsPaletteCharacter(c)) return;
-  if (!recent_.empty() && recent_.front() == c) return;
-  recent_.erase(std::remove(recent_.begin(), recent_.end(), c), recent_.end());
-  recent_.insert(recent_.begin(), c);
-  if (recent_.size() > kRecentCount) recent_.resize(kRecentCount);
-  Write();
+bool KeptSymbols::SetFavourite(char32_t c, bool favourite) {
+  if (!IsPaletteCharacter(c)) return true;
+  return Change([c, favourite](std::vector<char32_t>& favourites, std::vector<char32_t>&) {
+    const auto found = std::find(favourites.begin(), favourites.end(), c);
+    if (favourite && found == favourites.end()) favourites.push_back(c);
+    if (!favourite && found != favourites.end()) favourites.erase(found);
+  });
 }
 
-void KeptSymbols::Write() {
-  QSettings& settings = config_.Settings();
-  settings.beginGroup("symbols");
-  settings.setValue("favourites", WrittenCodes(favourites_));
-  settings.setValue("recent", WrittenCodes(recent_));
-  settings.endGroup();
-  config_.Save();
+bool KeptSymbols::NoteUsed(char32_t c) {
+  if (!IsPaletteCharacter(c)) return true;
+  return Change([c](std::vector<char32_t>&, std::vector<char32_t>& recent) {
+    recent.erase(std::remove(recent.begin(), recent.end(), c), recent.end());
+    recent.insert(recent.begin(), c);
+    if (recent.size() > kRecentCount) recent.resize(kRecentCount);
+  });
 }
 
 }  // namespace tolvane

@@ -75,9 +75,15 @@ class SymbolButtonInterface : public PalettePart, public QAccessibleActionInterf
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessible::Role role() const override { return QAccessible::Button; }
+  // "目覚まし時計 U+23F0", the English name as the description; a symbol
+  // without a Japanese name goes by "U+2504 BOX DRAWINGS LIGHT TRIPLE DASH
+  // HORIZONTAL".
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !item()) return {};
-    return CodeAndName(item()->Caption.at(0).unicode());
+    if (!item()) return {};
+    const char32_t c = item()->Caption.at(0).unicode();
+    if (t == QAccessible::Name) return SpokenSymbolName(c);
+    if (t == QAccessible::Description && SpokenSymbolName(c) != CodeAndName(c)) return UnicodeName(c);
+    return {};
   }
   QRect rect() const override { return palette_ ? ToScreen(*palette_, palette_->ItemRect(item())) : QRect(); }
   QAccessible::State state() const override {

@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "search/CldrNames.h"
+#include "search/EverydayKeywords.h"
+
 namespace tolvane {
 
 QString CodeLabel(char32_t codePoint) { return QString::asprintf("U+%04X", unsigned(codePoint)); }
@@ -20,6 +23,18 @@ QString UnicodeName(char32_t codePoint) {
 QString CodeAndName(char32_t codePoint) {
   const QString name = UnicodeName(codePoint);
   return name.isEmpty() ? CodeLabel(codePoint) : CodeLabel(codePoint) + ' ' + name;
+}
+
+QString JapaneseName(char32_t codePoint) {
+  const CldrNames* names = FindCldrNames(codePoint);
+  return names ? QString::fromUtf8(names->japaneseName) : QString();
+}
+
+QString SpokenSymbolName(char32_t codePoint) {
+  QString japanese = JapaneseName(codePoint);
+  if (const EverydayKeywords* everyday = FindEverydayKeywords(codePoint); japanese.isEmpty() && everyday)
+    japanese = QString::fromUtf8(everyday->words).section('|', 0, 0);
+  return japanese.isEmpty() ? CodeAndName(codePoint) : japanese + ' ' + CodeLabel(codePoint);
 }
 
 }  // namespace tolvane

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "search/SymbolIndex.h"
+#include "ui/SpokenNotice.h"
 #include "ui/SymbolNames.h"
 
 #include "ui/WindowMessages.h"
@@ -74,7 +75,8 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
       model_(new SymbolResultsModel(this)),
       field_(new QLineEdit(this)),
       message_(new QLabel(this)),
-      results_(new QListView(this)) {
+      results_(new QListView(this)),
+      notice_(new SpokenNotice(this)) {
   setObjectName("SymbolSearch");
   setAccessibleName(SearchText(SearchCaption::kBox));
   setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -99,6 +101,12 @@ SymbolSearchBox::SymbolSearchBox(QWidget* parent)
   layout->addWidget(message_);
   layout->addWidget(results_, 1);
   field_->installEventFilter(this);
+  // The field's first caret event would otherwise come as the box first
+  // opens, before its focus event; Orca then takes the caret for the focus
+  // and says nothing of the field. Moved here, while the field is hidden,
+  // it is an event Orca ignores.
+  field_->setText(QStringLiteral(" "));
+  field_->setText(QString());  // unlike clear(), leaves nothing to undo
   connect(field_, &QLineEdit::textChanged, this, &SymbolSearchBox::Search);
   connect(results_, &QListView::activated, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });
   connect(results_, &QListView::clicked, this, [this](const QModelIndex& at) { ChooseRow(at.row()); });
@@ -121,6 +129,12 @@ void SymbolSearchBox::OpenOver(const QRect& area) {
   qApp->installEventFilter(this);
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
+}
+
+void SymbolSearchBox::hideEvent(QHideEvent* event) {
+  // A notice still shown would be said again as the box next opens.
+  notice_->hide();
+  QFrame::hideEvent(event);
 }
 
 void SymbolSearchBox::Close() {
@@ -147,7 +161,9 @@ void SymbolSearchBox::Search(const QString& text) {
     for (char32_t c : recent_)
       if (std::find(favourites_.begin(), favourites_.end(), c) == favourites_.end()) rows.push_back({c, RowKind::kRecent});
   } else {
-    const std::string query = text.toStdString();
+    // A paste of any length is searched by its beginning, here and in the
+    // chosen font's glyph names alike.
+    const std::string query(SymbolIndex::QueryBeginning(text.toStdString()));
     if (findBeyond_)
       for (char32_t c : findBeyond_(query)) rows.push_back({c, RowKind::kFound});
     for (char32_t c : Index().Find(query))
@@ -176,6 +192,9 @@ void SymbolSearchBox::ShowCount(const QString& text) {
   field_->setAccessibleDescription(spoken);
   QAccessibleEvent changed(field_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
+  // A description that changes is not read out; that nothing matches is
+  // told as it happens, once until something matches again.
+  if (count == 0 && !text.trimmed().isEmpty()) notice_->Say(message);
 }
 
 void SymbolSearchBox::ChooseRow(int row) {

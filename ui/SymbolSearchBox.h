@@ -14,6 +14,7 @@ namespace tolvane {
 
 class SymbolIndex;
 class SymbolResultsModel;
+class SpokenNotice;
 
 // A small search box laid over the palette: a field for a name, keyword,
 // character or code, in English or Japanese, and the symbols found as one
@@ -49,6 +50,7 @@ class SymbolSearchBox : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Search(const QString& text);
@@ -64,6 +66,7 @@ class SymbolSearchBox : public QFrame {
   QLineEdit* field_;
   QLabel* message_;  // "nothing found", or what the list holds
   QListView* results_;
+  SpokenNotice* notice_;  // says "nothing found" to screen readers
 };
 
 }  // namespace tolvane

@@ -185,10 +185,12 @@ void TForm1::B_CreateIconClick() {
   request.alpha = {alpha[0], alpha[1], alpha[2]};
   request.folder = SavePath;
   request.transparencyKey = TransColor;
-  tolvane::ExportIcons(request, [this](const std::string& path) {
+  int written = 0;
+  tolvane::ExportIcons(request, [this, &written](const std::string& path) {
     M_Status->appendPlainText(tolvane::StatusLine(path));
+    ++written;
   });
-  Extras->NoteUsed(*character);
+  Extras->NoteCreated(*character, written);
 }
 
 void TForm1::B_OpenPathClick() {

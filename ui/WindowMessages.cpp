@@ -130,6 +130,15 @@ QString FavouriteActionText(bool favourite) {
   return favourite ? QStringLiteral("お気に入りから削除") : QStringLiteral("お気に入りに追加");
 }
 
+QString CreatedNoticeText(int files) {
+  return Fill(QStringLiteral("{count} 個のファイルを作成しました"), {{"{count}", QString::number(files)}});
+}
+
+QString FavouriteNoticeText(bool added, const QString& symbol) {
+  return Fill(added ? QStringLiteral("{symbol} をお気に入りに追加しました") : QStringLiteral("{symbol} をお気に入りから削除しました"),
+              {{"{symbol}", symbol}});
+}
+
 QString UnknownKeptValueText(const std::string& file, const char* key, const std::string& value, const char* what,
                              const char* choices, const std::string& fallback) {
   return Fill(QStringLiteral("{path}: {key}={value} names no {what} ({choices}); using {fallback}"),
@@ -151,6 +160,10 @@ QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std
     case ConfigProblem::kMalformed:
       text = backup ? "設定ファイル {path} は形式が正しくありません。{backup} に移して、新しく作ります。"
                     : "設定ファイル {path} は形式が正しくありません。移せないため、この回は保存しません。";
+      break;
+    case ConfigProblem::kTooLarge:
+      text = backup ? "設定ファイル {path} は大きすぎるため読み込みません。{backup} に移して、新しく作ります。"
+                    : "設定ファイル {path} は大きすぎるため読み込みません。移せないため、この回は保存しません。";
       break;
   }
   return Fill(QString::fromUtf8(text), {{"{path}", path}, {"{backup}", backup.value_or(QString())}});

@@ -48,6 +48,9 @@ QString SymbolDetailsText();
 QString CopyImageText();
 QString CopySizedImageText(int side);
 QString FavouriteActionText(bool favourite);  // to remove it when it is one
+// What screen readers are told once files are written or a favourite changes.
+QString CreatedNoticeText(int files);
+QString FavouriteNoticeText(bool added, const QString& symbol);
 
 // A kept choice in the settings file `file` that names no value of its kind,
 // for standard error; control characters in `value` escaped.
@@ -56,7 +59,7 @@ QString UnknownKeptValueText(const std::string& file, const char* key, const std
 
 // The settings file: why it was set aside (moved to `backup`, or left where
 // it is when it could not be moved), or could not be written.
-enum class ConfigProblem { kUnreadable, kMalformed };
+enum class ConfigProblem { kUnreadable, kMalformed, kTooLarge };
 QString ConfigSetAsideText(const QString& path, ConfigProblem problem, const std::optional<QString>& backup);
 QString ConfigUnwritableText(const QString& path);
 

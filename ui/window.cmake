@@ -14,5 +14,6 @@ target_sources(tolvane_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KeptSymbols.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolDetailsDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTransfer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpokenNotice.cpp
 )
 target_link_libraries(tolvane_widgets PUBLIC tolvane_search)

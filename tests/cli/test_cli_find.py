@@ -27,6 +27,11 @@ class Find(unittest.TestCase):
             ("雪だるま", "26C4"), ("snowman", "2603"), ("☃", "2603"), ("2603", "2603"), ("U+2603", "2603"),
             ("u+2603", "2603"), ("0x2603", "2603"), ("&#x2603;", "2603"), ("&#9731;", "2603"),
             ("平成", "337B"), ("株", "3231"), ("キロ", "3314"), ("あ", "3042"), ("右向矢印", "2192"),
+            # readings as typed before conversion, everyday words, one slip
+            ("ほし", "2605"), ("hoshi", "2605"), ("ﾎｼ", "2605"), ("ゆうびん", "3012"), ("摂氏", "2103"),
+            ("snwoman", "2603"), ("celcius", "2103"),
+            # beyond the palette, by CLDR's words
+            ("寿司", "1F363"),
         ]
         for query, code in cases:
             with self.subTest(query=query):
@@ -39,6 +44,13 @@ class Find(unittest.TestCase):
         self.assertEqual(result.stdout.decode(), "2603\t☃\tSNOWMAN\t雪だるまと雪\n")
         # ㍻ has no CLDR name: the last field is empty, the tabs stay.
         self.assertEqual(run(["--find", "337B"]).stdout.decode(), "337B\t㍻\tSQUARE ERA NAME HEISEI\t\n")
+
+    def test_characters_beyond_the_palette_carry_their_japanese_name(self):
+        self.assertEqual(run(["--find", "寿司", "--limit", "1"]).stdout.decode(), "1F363\t🍣\tSUSHI\tすし\n")
+
+    def test_a_paste_of_sixteen_thousand_words_answers_as_its_first_words(self):
+        result = run(["--find", "snowman " * 16000, "--limit", "1"])
+        self.assertEqual((result.returncode, rows(result)[0][0]), (0, "2603"))
 
     def test_limit_and_rank_order(self):
         everything = rows(run(["--find", "arrow", "--limit", "3719"]))

@@ -1,8 +1,10 @@
 """The window with a real screen reader: Orca under Xvfb, on the window's own
 accessibility bus, reading what it says from its debug log. Tabbing round
 the window speaks every one of the 11 stops with its label, role and state;
-the palette speaks the selected symbol as it takes the focus; the search
-results and the symbol details dialog are spoken.
+the palette speaks the selected symbol, by its Japanese name, as it takes
+the focus; the search box on every Ctrl+F, its results, a search that finds
+nothing, the symbol details dialog, files created and a favourite added are
+spoken, the last three without the focus moving.
 
 Every step waits for what it waits on (the bus answering, Orca's log showing
 an utterance or going quiet, the window's title), never for a fixed time, and
@@ -45,7 +47,7 @@ TAB_STOPS = [
     ["中央に配置する check box checked"],
     ["ステータス： read only text"],
     ["太字(太字の存在しない文字は四角形で表示されます) check box not checked", "太字のない文字は、四角形で表示されますす"],
-    ["記号パレット", "list", "U+23F0 ALARM CLOCK push button"],
+    ["記号パレット", "list", "目覚まし時計 U+23F0 push button"],
 ]
 # The create button's menu from the keyboard, one entry a Down key.
 CREATE_MENU = ["Web 用アイコン一式を作成", "デスクトップ用アイコン一式を作成", "SVG ファイルを作成",
@@ -156,6 +158,10 @@ class ScreenReader(unittest.TestCase):
                                                 "keybindings": {}}}}, settings)
         self.log = OrcaLog()
         self.addCleanup(self.log.close)
+        # TOLVANE_KEEP_ORCA_LOG=FILE keeps Orca's whole log, events and all,
+        # for finding out why something was not said.
+        if os.environ.get("TOLVANE_KEEP_ORCA_LOG"):
+            self.addCleanup(self.keep_log, os.environ["TOLVANE_KEEP_ORCA_LOG"])
         self.orca_output = os.path.join(self.home, "orca.out")
         with open(self.orca_output, "wb") as output:
             self.orca = self.start(["orca", "--disable", "braille", "--debug-file", self.log.path,
@@ -176,7 +182,11 @@ class ScreenReader(unittest.TestCase):
         self.xdotool("windowfocus", "--sync", window[0])
         # The window, then the palette as it takes the focus at start.
         start = self.hear(TITLE, after="the window's appearance")
-        self.hear("U+23F0 ALARM CLOCK push button", after="the palette taking the focus", since=start)
+        self.hear("目覚まし時計 U+23F0 push button", after="the palette taking the focus", since=start)
+
+    def keep_log(self, path):
+        with open(path, "w", encoding="utf-8") as kept:
+            kept.write(self.log.text())
 
     def take_turn(self):
         """Waits while another run of this test, from any build tree, or any
@@ -261,6 +271,18 @@ class ScreenReader(unittest.TestCase):
                       f"{self.log.spoken()[since:]}")
         return heard
 
+    def hear_within(self, text, after, since):
+        """Waits until an utterance from `since` on holds `text` anywhere in
+        it (Orca may say a role before a notice); returns the index after it."""
+        def found():
+            spoken = self.log.spoken()
+            return next((i + 1 for i in range(since, len(spoken)) if text in spoken[i]), None)
+        heard = wait(found)
+        if heard is None:
+            self.fail(f"after {after}, Orca did not say {text!r} within {PATIENCE:.0f} s; it said "
+                      f"{self.log.spoken()[since:]}")
+        return heard
+
     def press(self, key, *texts, after=None):
         """Presses a key and waits until Orca says each text after it, in
         that order."""
@@ -301,7 +323,7 @@ class ScreenReader(unittest.TestCase):
         start = spoken.index("TolvaneVodadav")
         stops = "\n".join(spoken[start:]).split("\ntab\n")
         self.assertIn("記号パレット\nlist", stops[0])
-        self.assertIn("U+23F0 ALARM CLOCK push button", stops[0])
+        self.assertIn("目覚まし時計 U+23F0 push button", stops[0])
         for number, expected in enumerate(TAB_STOPS, start=1):
             heard = stops[number].split("\n") if number < len(stops) else []
             for text in expected:
@@ -313,6 +335,35 @@ class ScreenReader(unittest.TestCase):
         self.assertIn("☃  U+2603  SNOWMAN  雪だるまと雪", after)
         self.assertIn("文字の情報 U+23F0", after)
         self.assertNotIn("lacks state active", self.log.text())
+
+    def test_search_box_no_match_create_and_favourite_are_spoken(self):
+        """Every Ctrl+F, the first after start too, speaks the search field; a
+        search that finds nothing says so; creating the files and adding a
+        favourite are told while the focus stays where it is."""
+        for attempt in ("first", "second"):
+            since = len(self.log.spoken())
+            self.xdotool("key", "ctrl+f")
+            self.hear("記号を検索", after=f"the {attempt} Ctrl+F", since=since)
+            since = len(self.log.spoken())
+            self.xdotool("type", "--delay", "100", "zzqxj")
+            self.hear_within("該当する記号はありません", after=f"typing nonsense after the {attempt} Ctrl+F",
+                             since=since)
+            self.press("Escape", "目覚まし時計 U+23F0", after=f"Escape after the {attempt} search")
+        self.tab_to(TAB_STOPS[:7])  # to the create button
+        since = len(self.log.spoken())
+        self.xdotool("key", "space")
+        self.hear_within("3 個のファイルを作成しました", after="pressing the create button", since=since)
+        # The palette's menu from the keyboard: Up wraps to its last entry.
+        self.tab_to(TAB_STOPS[7:])
+        self.xdotool("key", "shift+F10")
+        self.press("Up", "お気に入りに追加", after="Up in the palette's menu")
+        since = len(self.log.spoken())
+        self.xdotool("key", "Return")
+        self.hear_within("目覚まし時計 U+23F0 をお気に入りに追加しました", after="adding a favourite", since=since)
+        spoken = "\n".join(self.spoken_once_quiet())
+        self.assertNotIn("lacks state active", self.log.text())
+        # Told once a search; not again as the box opens the second time.
+        self.assertEqual(spoken.count("notification 該当する記号はありません"), 2)
 
     def test_the_create_menu_is_spoken(self):
         """The create button's menu, opened from the keyboard, speaks the set

@@ -227,7 +227,7 @@ class AtDesignedDensity(Window):
         self.assertEqual(sum(count for _, count in tree["categories"]), 3719)
         self.assertEqual(tree["categories"][47], ["23F0", 16])
         first = tree["category47"][0]
-        self.assertEqual((first["role"], first["name"]), ("push button", "U+23F0 ALARM CLOCK"))
+        self.assertEqual((first["role"], first["name"]), ("push button", "目覚まし時計 U+23F0"))
         names = {c["name"] for c in tree["controls"] if c["role"] == "combo box"}
         self.assertEqual(names, {"前景色", "背景色"})
 

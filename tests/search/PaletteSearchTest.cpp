@@ -9,6 +9,7 @@
 #include <string>
 
 #include "palette/SymbolRanges.h"
+#include "search/CldrNames.h"
 #include "search/SymbolIndex.h"
 
 namespace tolvane {
@@ -48,6 +49,25 @@ TEST(PaletteSearchTest, EveryAssignedCharacterIsFoundByAJapaneseQuery) {
   std::cout << "found by Japanese name " << byName << ", by decomposition " << byDecomposition
             << ", by the character itself " << byItself << '\n';
   EXPECT_EQ(byName + byDecomposition + byItself, kSymbolCount - int(kUnassignedSymbols.size()));
+}
+
+// Every character CLDR annotates beyond the palette is found by its CLDR
+// English and Japanese names, and reports its Japanese name.
+TEST(PaletteSearchTest, EveryCldrCharacterBeyondThePaletteIsFoundByItsNames) {
+  const SymbolIndex index;
+  int checked = 0;
+  for (const CldrNames& entry : CldrNamesTable()) {
+    if (IsPaletteCharacter(entry.codePoint)) continue;
+    for (const char* name : {entry.englishName, entry.japaneseName}) {
+      if (*name == '\0') continue;
+      const std::vector<char32_t> found = index.Find(name);
+      EXPECT_NE(std::find(found.begin(), found.end(), entry.codePoint), found.end())
+          << std::hex << unsigned(entry.codePoint) << " by " << name;
+    }
+    EXPECT_EQ(index.JapaneseName(entry.codePoint), entry.japaneseName) << std::hex << unsigned(entry.codePoint);
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

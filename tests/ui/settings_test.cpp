@@ -10,6 +10,8 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ui/ConfigFile.h"
@@ -105,6 +107,126 @@ class SettingsTest : public QObject {
       QCOMPARE(written.value("symbols/favourites").toString(), QString("2603"));
       QCOMPARE(written.value("symbols/recent").toString(), QString("2602 23F0"));
     }
+  }
+
+  // What must not be read is moved aside unread, whatever it is: a file
+  // over 64 KiB (a 100 MB one, sparse, so the test writes nothing), a FIFO
+  // (opening it would block), a link to /dev/zero (reading it never ends).
+  // The window then starts with nothing kept and saves anew.
+  void filesThatMustNotBeReadAreMovedAsideUnread_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("100 MB") << "huge" << "大きすぎる";
+    QTest::newRow("just over 64 KiB") << "over" << "大きすぎる";
+    QTest::newRow("a FIFO") << "fifo" << "読み込めません";
+    QTest::newRow("a link to /dev/zero") << "zero" << "読み込めません";
+    QTest::newRow("unreadable") << "unreadable" << "読み込めません";
+  }
+  void filesThatMustNotBeReadAreMovedAsideUnread() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    const QByteArray name = QFile::encodeName(path());
+    qint64 size = -1;
+    if (kind == "huge" || kind == "over") {
+      size = kind == "huge" ? 100LL * 1024 * 1024 : tolvane::ConfigFile::kMostBytes + 1;
+      const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      QVERIFY(fd >= 0);
+      QCOMPARE(ftruncate(fd, off_t(size)), 0);
+      close(fd);
+    } else if (kind == "fifo") {
+      QCOMPARE(mkfifo(name.constData(), 0600), 0);
+    } else if (kind == "unreadable") {
+      Write(path(), "[symbols]\nfavourites=2600\n");
+      QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions()));
+      if (QFile probe(path()); probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read anything");
+    } else {
+      QCOMPARE(symlink("/dev/zero", name.constData()), 0);
+    }
+    const QString output = StandardErrorOf([&] {
+      tolvane::ConfigFile config(path());
+      tolvane::KeptSymbols kept(config);
+      QVERIFY(kept.Favourites().empty());
+      QVERIFY(kept.SetFavourite(0x2603, true));
+    });
+    QCOMPARE(output.count('\n'), 1);
+    QVERIFY2(output.contains(why) && output.contains(path() + ".bak"), qPrintable(output));
+    const QFileInfo backup(path() + ".bak");
+    if (size >= 0) QCOMPARE(backup.size(), size);
+    if (kind == "zero") QCOMPARE(backup.symLinkTarget(), QString("/dev/zero"));
+    QCOMPARE(QSettings(path(), QSettings::IniFormat).value("symbols/favourites").toString(), QString("2603"));
+  }
+
+  // Two processes adding favourites at once each add to what the other
+  // wrote: all 200 are kept, and recent symbols likewise merge.
+  void twoProcessesAddingFavouritesKeepEachOthers() {
+    Write(path(), "[render]\nmode=crisp\n");
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+      children[child] = fork();
+      QVERIFY(children[child] >= 0);
+      if (children[child] == 0) {
+        tolvane::ConfigFile config(path());
+        tolvane::KeptSymbols kept(config);
+        bool saved = true;
+        for (char32_t c = 0; c < 100; ++c) saved = kept.SetFavourite(0x2600 + char32_t(child) * 0x100 + c, true) && saved;
+        saved = kept.NoteUsed(0x2190 + char32_t(child)) && saved;
+        _exit(saved ? 0 : 1);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      QCOMPARE(waitpid(child, &status, 0), child);
+      QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    tolvane::ConfigFile config(path());
+    tolvane::KeptSymbols kept(config);
+    QCOMPARE(kept.Favourites().size(), 200u);
+    QCOMPARE(kept.Recent().size(), 2u);
+    QCOMPARE(config.Settings().value("render/mode").toString(), QString("crisp"));
+    // A removal in one window is an operation too: the other's additions stay.
+    tolvane::ConfigFile other(path());
+    tolvane::KeptSymbols otherKept(other);
+    QVERIFY(kept.SetFavourite(0x2600, false));
+    QVERIFY(otherKept.SetFavourite(0x2BFF - 0x100, true));
+    otherKept.Reload();
+    QCOMPARE(otherKept.Favourites().size(), 200u);
+    QVERIFY(!otherKept.IsFavourite(0x2600));
+  }
+
+  // A settings folder that cannot be written (read-only, or a file in its
+  // place): the failure is told once, to the listener the window sets too,
+  // and the favourites live on for the run.
+  void aSaveThatFailsIsToldOnceToTheListener_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a read-only folder") << true;
+    QTest::newRow("a file where the folder goes") << false;
+  }
+  void aSaveThatFailsIsToldOnceToTheListener() {
+    QFETCH(bool, readOnly);
+    if (readOnly) {
+      QDir().mkpath(QFileInfo(path()).absolutePath());
+      QVERIFY(QFile::setPermissions(QFileInfo(path()).absolutePath(), QFile::ReadOwner | QFile::ExeOwner));
+      if (QFile file(QFileInfo(path()).absolutePath() + "/probe"); file.open(QIODevice::WriteOnly))
+        QSKIP("running as a user who may write anywhere");
+    } else {
+      Write(folder_.path() + "/tolvane", "not a folder");
+    }
+    QStringList told;
+    const QString output = StandardErrorOf([&] {
+      tolvane::ConfigFile config(path());
+      config.SetSaveFailureListener([&told](const QString& message) { told << message; });
+      tolvane::KeptSymbols kept(config);
+      QVERIFY(!kept.SetFavourite(0x2603, true));
+      QVERIFY(!kept.SetFavourite(0x2604, true));
+      QVERIFY(!kept.NoteUsed(0x2605));
+      QCOMPARE(kept.Favourites(), (std::vector<char32_t>{0x2603, 0x2604}));
+      QCOMPARE(kept.Recent(), (std::vector<char32_t>{0x2605}));
+    });
+    QFile::setPermissions(QFileInfo(path()).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.front().contains("書き込めません"), qPrintable(told.front()));
+    QCOMPARE(output.count('\n'), 1);
   }
 
   // Other groups in the file (another feature's keys) survive our writes,

@@ -435,7 +435,8 @@ class WindowTest : public QObject {
     QCOMPARE(list->indexOfChild(category), 47);
     QAccessibleInterface* alarm = category->child(0);
     QCOMPARE(alarm->role(), QAccessible::Button);
-    QCOMPARE(alarm->text(QAccessible::Name), QString("U+23F0 ALARM CLOCK"));
+    QCOMPARE(alarm->text(QAccessible::Name), QString("目覚まし時計 U+23F0"));
+    QCOMPARE(alarm->text(QAccessible::Description), QString("ALARM CLOCK"));
     QVERIFY(alarm->state().selected);
     QCOMPARE(alarm->parent(), category);
     QCOMPARE(list->childAt(alarm->rect().center().x(), alarm->rect().center().y()), alarm);
@@ -443,8 +444,9 @@ class WindowTest : public QObject {
     const struct {
       char16_t code;
       const char* name;
-    } names[] = {{0x2603, "U+2603 SNOWMAN"}, {0x2100, "U+2100 ACCOUNT OF"}, {0x33FF, "U+33FF SQUARE GAL"},
-                 {0x218C, "U+218C"}};  // unassigned: the code alone
+    } names[] = {{0x2603, "雪だるまと雪 U+2603"}, {0x2100, "U+2100 ACCOUNT OF"},  // no Japanese name: the English
+                 {0x2605, "星 U+2605"}, {0x3012, "郵便 U+3012"},  // no CLDR name: the first everyday word
+                 {0x33FF, "U+33FF SQUARE GAL"}, {0x218C, "U+218C"}};  // unassigned: the code alone
     for (const auto& [code, name] : names) {
       TButtonItem* item = button(code);
       QCOMPARE(list->child(item->Category->Index)->child(item->Index)->text(QAccessible::Name), QString(name));
@@ -526,6 +528,10 @@ class WindowTest : public QObject {
     QTest::newRow("Japanese keyword") << "雪だるま" << "⛄  U+26C4  SNOWMAN WITHOUT SNOW  雪だるま" << 2;
     QTest::newRow("decomposition") << "平成" << "㍻  U+337B  SQUARE ERA NAME HEISEI" << 1;
     QTest::newRow("katakana as hiragana") << "きろ" << "㌔  U+3314  SQUARE KIRO" << 1;
+    QTest::newRow("hiragana reading") << "ほし" << "★  U+2605  BLACK STAR" << 2;
+    QTest::newRow("romaji reading") << "hoshi" << "★  U+2605  BLACK STAR" << 2;
+    QTest::newRow("everyday word") << "摂氏" << "℃  U+2103  DEGREE CELSIUS" << 1;
+    QTest::newRow("one slip") << "snwoman" << "☃  U+2603  SNOWMAN  雪だるまと雪" << 1;
     QTest::newRow("nothing") << "zzzz" << "" << 0;
   }
   void searchFindsByName() {
@@ -557,6 +563,65 @@ class WindowTest : public QObject {
     QCOMPARE(message->text(), count == 0 ? QString("該当する記号はありません") : QString("%1 件").arg(count));
     QVERIFY(message->isVisible());
     QTest::keyClick(field, Qt::Key_Escape);
+  }
+
+  // What is told to screen readers without moving the focus: a search that
+  // finds nothing, files created, a favourite added. Each is a notification
+  // named by its message, shown afresh.
+  void noticesAreToldWithoutMovingTheFocus() {
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    auto* box = Find<QWidget>(form(), "SymbolSearch");
+    auto* field = Find<QLineEdit>(form(), "SymbolSearchField");
+    QTest::keyClicks(field, "zzqxj");
+    auto* searchNotice = box->findChild<QWidget*>("SpokenNotice", Qt::FindDirectChildrenOnly);
+    QVERIFY(searchNotice && searchNotice->isVisible());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(searchNotice);
+    QCOMPARE(spoken->role(), QAccessible::Notification);
+    QCOMPARE(spoken->text(QAccessible::Name), QString("該当する記号はありません"));
+    QVERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!searchNotice->isVisible());  // not said again as the box reopens
+
+    auto* notice = form().findChild<QWidget*>("SpokenNotice", Qt::FindDirectChildrenOnly);
+    QVERIFY(notice);
+    auto* create = Find<QAbstractButton>(form(), "B_CreateIcon");
+    create->setFocus();
+    QTest::keyClick(create, Qt::Key_Space);
+    QCOMPARE(statusLines().size(), 3);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), QString("3 個のファイルを作成しました"));
+    QVERIFY(create->hasFocus());
+    triggerMenuAction(openContextMenu("2603"), "お気に入りに追加");
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name),
+             QString("雪だるまと雪 U+2603 をお気に入りに追加しました"));
+    QVERIFY(notice->isVisible());
+  }
+
+  // A settings folder that cannot be written: the first change that cannot
+  // be saved says so in a box in the window, once; the favourites live on.
+  void aSettingsFileThatCannotBeWrittenIsToldOnce() {
+    const QString folder = QFileInfo(configPath()).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto first = AnswerNextMessageBox();
+    triggerMenuAction(openContextMenu("2603"), "お気に入りに追加");
+    QTRY_VERIFY(first->shown);
+    QCOMPARE(first->icon, QMessageBox::Warning);
+    QVERIFY2(first->text.contains("書き込めません"), qPrintable(first->text));
+    const auto second = AnswerNextMessageBox();
+    triggerMenuAction(openContextMenu("2604"), "お気に入りに追加");
+    QTest::qWait(50);
+    QVERIFY(!second->shown);
+    QVERIFY(!QApplication::activeModalWidget());
+    QFile::remove(folder);
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(Find<QAbstractItemView>(form(), "SymbolSearchResults")->model()->rowCount(), 2);
   }
 
   void searchChoosesOrCloses() {

@@ -43,7 +43,7 @@ class Completion(unittest.TestCase):
     # Every value offered is one the command takes: it writes its files.
     def test_offers_each_value_the_command_takes(self):
         expected = {"--format": ["bmp", "ico", "png", "svg"], "--kit": ["android", "desktop", "web"],
-                    "--shape": ["circle", "rounded", "square"], "--render": ["crisp", "sample", "smooth"]}
+                    "--shape": ["circle", "rounded", "square"], "--render": ["auto", "crisp", "sample", "smooth"]}
         with tempfile.TemporaryDirectory() as out:
             for option, values in expected.items():
                 with self.subTest(option):

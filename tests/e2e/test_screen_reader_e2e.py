@@ -51,7 +51,7 @@ TAB_STOPS = [
 ]
 # The create button's menu from the keyboard, one entry a Down key.
 CREATE_MENU = ["Web 用アイコン一式を作成", "デスクトップ用アイコン一式を作成", "SVG ファイルを作成",
-               "描画: 標準", "描画: くっきり", "描画: なめらか"]
+               "描画: 標準", "描画: くっきり", "描画: なめらか", "描画: 自動"]
 
 
 def wait(condition, seconds=PATIENCE):

@@ -824,7 +824,7 @@ class WindowTest : public QObject {
     const QStringList texts = menuTexts(openContextMenu("im48"));
     QCOMPARE(texts.first(), QString("画像をコピー"));
     QCOMPARE(texts.filter("コピー").size(), 1);
-    QCOMPARE(texts.filter("描画:").size(), 3);
+    QCOMPARE(texts.filter("描画:").size(), 4);
     QApplication::activePopupWidget()->close();
   }
 
@@ -1070,6 +1070,7 @@ class WindowTest : public QObject {
     QTest::addColumn<int>("mode");
     QTest::newRow("crisp") << "描画: くっきり (各サイズでヒンティング、2 色)" << int(tolvane::RenderMode::kCrisp);
     QTest::newRow("smooth") << "描画: なめらか (各サイズでアンチエイリアス)" << int(tolvane::RenderMode::kSmooth);
+    QTest::newRow("auto") << "描画: 自動 (アイコンごとに くっきり か なめらか)" << int(tolvane::RenderMode::kAuto);
   }
   void renderModeIsChosenDrawnWrittenAndRemembered() {
     QFETCH(QString, choice);
@@ -1081,7 +1082,7 @@ class WindowTest : public QObject {
     options.render = tolvane::RenderMode(mode);
     const tolvane::Preview expected = tolvane::ComposePreview(tolvane::InstalledFonts(), options);
     QCOMPARE(preview("im16"), tolvane::ToPreviewImage(expected.images[2], expected.alpha[2]));
-    QCOMPARE(preview("im48").hasAlphaChannel(), options.render == tolvane::RenderMode::kSmooth);
+    QCOMPARE(preview("im48").hasAlphaChannel(), tolvane::Antialiases(options.render));
 
     click("B_CreateIcon");
     for (const char* size : {"48", "32", "16"}) {

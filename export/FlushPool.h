@@ -44,9 +44,11 @@ class FlushPool {
   // as FlushAll(); a failed syncfs() fails every file.
   std::vector<int> FlushTogether(std::span<const int> files, std::size_t mostUnwritten = kMostUnwrittenElsewhere);
 
-  // The system's unwritten data below which FlushTogether() syncs the whole
-  // file system: written back in well under a second on any disk.
-  static constexpr std::size_t kMostUnwrittenElsewhere = std::size_t(16) << 20;
+  // The system's unwritten data up to which FlushTogether() syncs the whole
+  // file system: a second or so of writing on a slow disk, about what the
+  // few hundred flushes it saves take. A build or a copy beside it often
+  // holds more for a moment; then the files are flushed one by one.
+  static constexpr std::size_t kMostUnwrittenElsewhere = std::size_t(64) << 20;
 
  private:
   void Start();

@@ -12,7 +12,7 @@
 //    into kept buffers (cad49f8). The old program is not in the tree, so the
 //    goal is a ratio to the three-PNG batch's CPU per symbol, taken in the
 //    same run: cad49f8's sets took kOldCpuRatio times the batch's CPU per
-//    symbol (22-24 ms against 0.7-0.8 ms, measured side by side on the
+//    symbol (22-29 ms against 0.7-0.8 ms, measured side by side on the
 //    two-core build machine), so cpu_ratio_to_batch must stay at or below
 //    goal_cpu_ratio, half of that.
 //  - the first web set drawn from a user's font file in a fresh process

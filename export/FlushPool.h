@@ -45,10 +45,13 @@ class FlushPool {
   std::vector<int> FlushTogether(std::span<const int> files, std::size_t mostUnwritten = kMostUnwrittenElsewhere);
 
   // The system's unwritten data up to which FlushTogether() syncs the whole
-  // file system: a second or so of writing on a slow disk, about what the
-  // few hundred flushes it saves take. A build or a copy beside it often
-  // holds more for a moment; then the files are flushed one by one.
-  static constexpr std::size_t kMostUnwrittenElsewhere = std::size_t(64) << 20;
+  // file system. The kernel leaves data unwritten for up to 30 seconds, so
+  // tens of megabytes are usual (deleting an old whole-palette run leaves
+  // some 70): syncfs() writes them once, in about the time the few hundred
+  // flushes it saves take on a hard disk, and the next group finds little.
+  // Beyond this, a large copy or download is likely going on, whose data
+  // each group would wait for; then the files are flushed one by one.
+  static constexpr std::size_t kMostUnwrittenElsewhere = std::size_t(256) << 20;
 
  private:
   void Start();

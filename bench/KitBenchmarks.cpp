@@ -6,7 +6,15 @@
 //    scale, against the three PNGs per symbol of a whole-palette batch;
 //    with the CPU time per symbol of the sets and the flush requests the
 //    disk under the folder completed meanwhile (goal: at most 500; other
-//    programs' flushes count too, so it is an upper bound).
+//    programs' flushes count too, so it is an upper bound; the batch's are
+//    counted beside them).
+//    CPU goal: at most half of what the sets cost before they were drawn
+//    into kept buffers (cad49f8). The old program is not in the tree, so the
+//    goal is a ratio to the three-PNG batch's CPU per symbol, taken in the
+//    same run: cad49f8's sets took kOldCpuRatio times the batch's CPU per
+//    symbol (22-29 ms against 0.7-0.8 ms, measured side by side on the
+//    two-core build machine), so cpu_ratio_to_batch must stay at or below
+//    goal_cpu_ratio, half of that.
 //  - the first web set drawn from a user's font file in a fresh process
 //    against the same set from the standard fonts (goal: at most 1.3x).
 // Every run writes its files (fsyncs included) into a fresh folder.
@@ -47,9 +55,11 @@ double ChildCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Flush requests the disk holding the temporary folder has completed
-// (/proc/diskstats, the 18th field); -1 where it is not told.
+// Flush requests the disk holding the temporary folder has completed: the
+// 16th statistic of its line in /proc/diskstats, after the device's number
+// and name (the 15th is the time spent discarding); -1 where it is not told.
 long DiskFlushes() {
+  constexpr int kFlushesCompleted = 16;
   struct stat folder;
   if (stat(std::filesystem::temp_directory_path().c_str(), &folder) != 0) return -1;
   std::ifstream stats("/proc/diskstats");
@@ -60,13 +70,19 @@ long DiskFlushes() {
     std::string name, value;
     fields >> major >> minor >> name;
     if (major != ::major(folder.st_dev) || minor != ::minor(folder.st_dev)) continue;
-    for (int field = 4; field <= 18 && fields >> value; ++field)
-      if (field == 18) return std::stol(value);
+    for (int statistic = 1; statistic <= kFlushesCompleted && fields >> value; ++statistic)
+      if (statistic == kFlushesCompleted) return std::stol(value);
   }
   return -1;
 }
 
 constexpr const char* kSymbol = "2603";
+
+// The whole palette's web sets' CPU per symbol over the three-PNG batch's, for
+// cad49f8, and the goal: half of it.
+constexpr double kOldCpuRatio = 32;
+constexpr double kGoalCpuRatio = kOldCpuRatio / 2;
+constexpr long kGoalFlushes = 500;
 
 // Arg 0: web set, 1: desktop set; each iteration runs the set and the three
 // PNGs once, alternately, so both see the same machine.
@@ -127,15 +143,21 @@ BENCHMARK(BM_FreshProcessSetAgainstThreePngs)
 
 void BM_PaletteWebSetsPerSymbol(benchmark::State& state) {
   constexpr int kFreshRuns = 10;
-  double sets = 0, batch = 0, fresh = 0, setsCpu = 0;
-  long flushes = 0;
+  double sets = 0, batch = 0, fresh = 0, setsCpu = 0, batchCpu = 0;
+  long flushes = 0, batchFlushes = 0;
+  // Flush requests the disk completed since `before`; -1 where not told.
+  auto flushesDuring = [](long before) { return before < 0 ? -1 : DiskFlushes() - before; };
   for (auto _ : state) {
-    const double cpu = ChildCpuSeconds();
-    const long flushed = DiskFlushes();
+    double cpu = ChildCpuSeconds();
+    long flushed = DiskFlushes();
     sets = Seconds("--kit=web 2100-33FF");
     setsCpu = ChildCpuSeconds() - cpu;
-    flushes = flushed < 0 ? -1 : DiskFlushes() - flushed;
+    flushes = flushesDuring(flushed);
+    cpu = ChildCpuSeconds();
+    flushed = DiskFlushes();
     batch = Seconds("2100-33FF");
+    batchCpu = ChildCpuSeconds() - cpu;
+    batchFlushes = flushesDuring(flushed);
     for (int i = 0; i < kFreshRuns; ++i) fresh += Seconds(kSymbol);
     if (sets < 0 || batch < 0 || fresh < 0) state.SkipWithError("tolvane-cli failed");
   }
@@ -143,14 +165,22 @@ void BM_PaletteWebSetsPerSymbol(benchmark::State& state) {
   const double perSymbol = sets / tolvane::kSymbolCount;
   const double freshSet = fresh / kFreshRuns;
   const double batchPerSymbol = batch / tolvane::kSymbolCount;
-  state.SetLabel("whole palette, one process");
+  const double cpuRatio = setsCpu / batchCpu;
+  const bool met = cpuRatio <= kGoalCpuRatio && flushes >= 0 && flushes <= kGoalFlushes;
+  state.SetLabel(std::string("whole palette, one process; goal cpu_ratio_to_batch <= ") +
+                 std::to_string(int(kGoalCpuRatio)) + ", web_sets_disk_flushes <= " + std::to_string(kGoalFlushes) +
+                 (met ? ": met" : ": NOT met"));
   state.counters["web_set_per_symbol_ms"] = 1000 * perSymbol;
   state.counters["three_png_fresh_ms"] = 1000 * freshSet;
   state.counters["ratio_to_fresh"] = perSymbol / freshSet;
   state.counters["three_png_in_batch_ms"] = 1000 * batchPerSymbol;
   state.counters["ratio_to_batch"] = perSymbol / batchPerSymbol;
   state.counters["web_set_cpu_per_symbol_ms"] = 1000 * setsCpu / tolvane::kSymbolCount;
+  state.counters["three_png_batch_cpu_per_symbol_ms"] = 1000 * batchCpu / tolvane::kSymbolCount;
+  state.counters["cpu_ratio_to_batch"] = cpuRatio;
+  state.counters["goal_cpu_ratio"] = kGoalCpuRatio;
   state.counters["web_sets_disk_flushes"] = double(flushes);
+  state.counters["batch_disk_flushes"] = double(batchFlushes);
 }
 BENCHMARK(BM_PaletteWebSetsPerSymbol)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -1,7 +1,12 @@
 #include "export/FlushPool.h"
 
 #include <cerrno>
+#include <fstream>
+#include <string>
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace tolvane {
@@ -10,6 +15,40 @@ namespace {
 // A flushing thread only waits in fsync(): a small stack keeps the address
 // space the default 8 MiB stacks would take for drawing, under a limit on it.
 constexpr std::size_t kStackSize = 128 * 1024;
+
+// Local disk file systems, whose syncfs() writes everything back and
+// flushes the disk.
+bool SyncsToDisk(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Dirty and Writeback of /proc/meminfo: data the system has not written
+// back yet. Unknown is taken as a lot.
+std::size_t UnwrittenBytes() {
+  constexpr std::size_t kUnknown = ~std::size_t(0);
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  std::size_t kilobytes = 0, total = 0;
+  int found = 0;
+  while (meminfo >> name >> kilobytes) {
+    if (name == "Dirty:" || name == "Writeback:") {
+      total += kilobytes * 1024;
+      ++found;
+    }
+    meminfo.ignore(64, '\n');
+  }
+  return found == 2 ? total : kUnknown;
+}
 
 }  // namespace
 
@@ -58,6 +97,41 @@ std::vector<int> FlushPool::FlushAll(std::span<const int> files) {
   finished_.wait(lock, [&] { return pending_ == 0; });
   files_ = {};
   results_ = nullptr;
+  return results;
+}
+
+std::vector<int> FlushPool::FlushTogether(std::span<const int> files, std::size_t mostUnwritten) {
+  std::vector<int> results(files.size(), 0);
+  // Each file's data first; one that cannot be written so (no regular
+  // file) is flushed alone, for its own answer.
+  int synced = -1;
+  constexpr unsigned kWriteAndWait =
+      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (sync_file_range(files[i], 0, 0, kWriteAndWait) == 0) {
+      if (synced < 0) synced = files[i];
+      continue;
+    }
+    results[i] = fsync(files[i]) == 0 ? 0 : errno;
+  }
+  if (synced < 0) return results;
+  if (!SyncsToDisk(synced) || UnwrittenBytes() > mostUnwritten) {
+    std::vector<int> written;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (results[i] == 0) {
+        written.push_back(files[i]);
+        at.push_back(i);
+      }
+    const std::vector<int> flushed = FlushAll(written);
+    for (std::size_t j = 0; j < at.size(); ++j) results[at[j]] = flushed[j];
+    return results;
+  }
+  if (syncfs(synced) != 0) {
+    const int error = errno;
+    for (int& result : results)
+      if (result == 0) result = error;
+  }
   return results;
 }
 

@@ -91,14 +91,20 @@ void WriteStandardEntry(ByteWriter& out, const Bitmap32& image, std::uint32_t si
 }  // namespace
 
 Bytes EncodeMultiIco(std::span<const Bitmap32> images, PngDeflate deflate) {
+  std::vector<const Bitmap32*> held;
+  for (const Bitmap32& image : images) held.push_back(&image);
+  return EncodeMultiIco(std::span<const Bitmap32* const>(held), deflate);
+}
+
+Bytes EncodeMultiIco(std::span<const Bitmap32* const> images, PngDeflate deflate) {
   std::vector<Bytes> stored;
-  for (const Bitmap32& image : images) stored.push_back(IconImage(image, deflate));
+  for (const Bitmap32* image : images) stored.push_back(IconImage(*image, deflate));
   Bytes bytes;
   ByteWriter out(bytes);
   WriteIconDir(out, std::uint16_t(images.size()));
   std::uint32_t offset = kIconDirSize + kIconDirEntrySize * std::uint32_t(images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
-    WriteStandardEntry(out, images[i], std::uint32_t(stored[i].size()), offset);
+    WriteStandardEntry(out, *images[i], std::uint32_t(stored[i].size()), offset);
     offset += std::uint32_t(stored[i].size());
   }
   for (const Bytes& image : stored) out.bytes(image.data(), image.size());

@@ -14,5 +14,7 @@ Bytes EncodeIco(const Bitmap32& image);
 // directory: 32-bit images with their masks, a 256-pixel image as PNG
 // deflated as `deflate` says.
 Bytes EncodeMultiIco(std::span<const Bitmap32> images, PngDeflate deflate = PngDeflate::kLevel7);
+// The same from images held elsewhere, none copied.
+Bytes EncodeMultiIco(std::span<const Bitmap32* const> images, PngDeflate deflate = PngDeflate::kLevel7);
 
 }  // namespace tolvane

@@ -13,6 +13,7 @@
 #include "export/IconRequest.h"
 #include "export/PngWriter.h"
 #include "export/SvgWriter.h"
+#include "export/KitCanvas.h"
 #include "export/KitPreview.h"
 #include "export/TransparencyKey.h"
 #include "export/WebTexts.h"
@@ -55,13 +56,6 @@ Bitmap32 DrawIconIn(FontLibrary& fonts, PreviewOptions look, RenderMode mode, in
   return WithAlphaOrKey(images[0], alpha[0], kTransColor);
 }
 
-// Draws one icon of `side` pixels as the set draws it.
-Bitmap32 DrawIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render, int side) {
-  RenderMode mode = KitRenderMode(render, side);
-  if (!render && mode == RenderMode::kCrisp && !CrispKeepsShape(fonts, look, side)) mode = RenderMode::kSmooth;
-  return DrawIconIn(fonts, look, mode, side);
-}
-
 // The touch and maskable icons: opaque squares, which the platforms cut to
 // their own shapes.
 PreviewOptions Opaque(PreviewOptions look) {
@@ -100,9 +94,14 @@ AppNames NamesOf(const KitTraits& traits, char32_t character) {
 std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
                             const KitTraits& traits) {
   const std::string folder = KitFolderName(IconKit::kWeb, look.character) + "/";
+  KitCanvas& canvas = KitCanvas::ForNewSet();
   std::vector<KitFile> files;
-  std::vector<Bitmap32> favicons;
-  for (int side : kFaviconSides) favicons.push_back(DrawIcon(fonts, look, render, side));
+  // The favicons and the manifest's icons share one look: drawn together.
+  std::vector<int> sides(kFaviconSides.begin(), kFaviconSides.end());
+  sides.insert(sides.end(), kManifestSides.begin(), kManifestSides.end());
+  const std::vector<const Bitmap32*> drawn = canvas.Draw(fonts, look, render, sides);
+  const std::span<const Bitmap32* const> favicons = std::span(drawn).first(kFaviconSides.size());
+  const std::span<const Bitmap32* const> manifest = std::span(drawn).subspan(kFaviconSides.size());
   files.push_back({folder + "favicon.ico", EncodeMultiIco(favicons, PngDeflate::kRuns)});
   // A clear favicon sits on the tab's own colour, light or dark.
   const std::optional<TColor> dark =
@@ -111,26 +110,30 @@ std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std:
 
   PreviewOptions touch = Opaque(look);
   touch.marginPercent = std::max(touch.marginPercent, kTouchIconMargin);
-  files.push_back({folder + "apple-touch-icon.png", EncodePng(DrawIcon(fonts, touch, render, kTouchIconSide), PngDeflate::kRuns)});
+  const int touchSides[] = {kTouchIconSide};
+  files.push_back({folder + "apple-touch-icon.png", EncodePng(*canvas.Draw(fonts, touch, render, touchSides)[0], PngDeflate::kRuns)});
   std::vector<ManifestIcon> icons;
-  for (int side : kManifestSides) {
-    icons.push_back({"icon-" + std::to_string(side) + ".png", side, "any"});
-    files.push_back({folder + icons.back().src, EncodePng(DrawIcon(fonts, look, render, side), PngDeflate::kRuns)});
+  for (std::size_t i = 0; i < kManifestSides.size(); ++i) {
+    icons.push_back({"icon-" + std::to_string(kManifestSides[i]) + ".png", kManifestSides[i], "any"});
+    files.push_back({folder + icons.back().src, EncodePng(*manifest[i], PngDeflate::kRuns)});
   }
 
   const PreviewOptions maskable = Maskable(look);
-  for (int side : kManifestSides) {
-    icons.push_back({"icon-maskable-" + std::to_string(side) + ".png", side, "maskable"});
-    files.push_back({folder + icons.back().src, EncodePng(DrawIcon(fonts, maskable, render, side), PngDeflate::kRuns)});
+  const std::vector<const Bitmap32*> masked = canvas.Draw(fonts, maskable, render, kManifestSides);
+  for (std::size_t i = 0; i < kManifestSides.size(); ++i) {
+    icons.push_back({"icon-maskable-" + std::to_string(kManifestSides[i]) + ".png", kManifestSides[i], "maskable"});
+    files.push_back({folder + icons.back().src, EncodePng(*masked[i], PngDeflate::kRuns)});
   }
   // The themed icon: only its alpha counts, laid out as the maskable one so
-  // that a launcher's mask keeps it whole.
+  // that a launcher's mask keeps it whole (and its glyph is the maskable
+  // one's, drawn once).
   PreviewOptions monochrome = maskable;
   monochrome.transparent = true;
   monochrome.glyphColor = 0x000000;
+  const int monochromeSides[] = {kMonochromeSide};
   icons.push_back({"icon-monochrome-" + std::to_string(kMonochromeSide) + ".png", kMonochromeSide, "monochrome"});
-  files.push_back(
-      {folder + icons.back().src, EncodePng(DrawIcon(fonts, monochrome, render, kMonochromeSide), PngDeflate::kRuns)});
+  files.push_back({folder + icons.back().src,
+                   EncodePng(*canvas.Draw(fonts, monochrome, render, monochromeSides)[0], PngDeflate::kRuns)});
 
   const AppNames names = NamesOf(traits, look.character);
   const TColor theme = maskable.chosenBackground;
@@ -159,12 +162,18 @@ std::vector<KitFile> AndroidKit(FontLibrary& fonts, const PreviewOptions& look, 
   PreviewOptions legacy = opaque;
   legacy.center = true;
   legacy.marginPercent = std::max(legacy.marginPercent, kTouchIconMargin);
-  for (const auto& [density, side] : kLegacyLauncherSides)
-    for (const BackgroundShape shape : {BackgroundShape::kRounded, BackgroundShape::kCircle}) {
-      legacy.shape = shape;
-      const std::string name = shape == BackgroundShape::kCircle ? "ic_launcher_round.png" : "ic_launcher.png";
-      files.push_back({folder + "mipmap-" + density + "/" + name, EncodePng(DrawIcon(fonts, legacy, render, side), PngDeflate::kRuns)});
-    }
+  KitCanvas& canvas = KitCanvas::ForNewSet();
+  std::vector<int> sides;
+  for (const auto& [density, side] : kLegacyLauncherSides) sides.push_back(side);
+  legacy.shape = BackgroundShape::kRounded;
+  const std::vector<const Bitmap32*> rounded = canvas.Draw(fonts, legacy, render, sides);
+  legacy.shape = BackgroundShape::kCircle;
+  const std::vector<const Bitmap32*> round = canvas.Draw(fonts, legacy, render, sides);
+  for (std::size_t i = 0; i < kLegacyLauncherSides.size(); ++i) {
+    const std::string density = folder + "mipmap-" + kLegacyLauncherSides[i].first + "/";
+    files.push_back({density + "ic_launcher.png", EncodePng(*rounded[i], PngDeflate::kRuns)});
+    files.push_back({density + "ic_launcher_round.png", EncodePng(*round[i], PngDeflate::kRuns)});
+  }
   files.push_back({KitFolderName(IconKit::kAndroid, look.character) + "/preview.html",
                    Text(AndroidPreviewPage(FileStem(look.character), SvgPathData(path), path.evenOdd, look.glyphColor,
                                            opaque.chosenBackground))});
@@ -181,14 +190,13 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
                     std::span<const int>(kHicolorSides)})
     for (int side : list)
       if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
-  std::vector<Bitmap32> drawn;
-  for (int side : sides) drawn.push_back(DrawIcon(fonts, look, render, side));
+  const std::vector<const Bitmap32*> drawn = KitCanvas::ForNewSet().Draw(fonts, look, render, sides);
   // The .icns file and the hicolor folders hold the same PNGs: each is
   // encoded once, when first wanted.
   std::vector<std::optional<Bytes>> pngs(sides.size());
   auto png = [&](int side) -> const Bytes& {
     const std::size_t index = std::size_t(std::find(sides.begin(), sides.end(), side) - sides.begin());
-    if (!pngs[index]) pngs[index] = EncodePng(drawn[index], PngDeflate::kRuns);
+    if (!pngs[index]) pngs[index] = EncodePng(*drawn[index], PngDeflate::kRuns);
     return *pngs[index];
   };
 
@@ -237,8 +245,11 @@ bool CrispKeepsShape(FontLibrary& fonts, const PreviewOptions& look, int side) {
   PreviewOptions clear = look;
   clear.transparent = true;
   clear.shape = BackgroundShape::kSquare;
-  const Bitmap32 crisp = DrawIconIn(fonts, clear, RenderMode::kCrisp, side);
-  const Bitmap32 smooth = DrawIconIn(fonts, clear, RenderMode::kSmooth, side);
+  return CrispKeepsShape(DrawIconIn(fonts, clear, RenderMode::kCrisp, side),
+                         DrawIconIn(fonts, clear, RenderMode::kSmooth, side));
+}
+
+bool CrispKeepsShape(const Bitmap32& crisp, const Bitmap32& smooth) {
   int crispPieces = 0, smoothPieces = 0;
   const std::vector<int> crispLabels = LabelInkPieces(crisp, kCrispInk, crispPieces);
   const std::vector<int> smoothLabels = LabelInkPieces(smooth, kVisibleInkAlpha, smoothPieces);

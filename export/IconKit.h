@@ -48,6 +48,8 @@ RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side);
 // in each of those pieces. Otherwise (a stroke broken in two, a part gone)
 // the smooth icon is drawn. Both drawn on a clear background.
 bool CrispKeepsShape(FontLibrary& fonts, const PreviewOptions& look, int side);
+// The same rule for the two icons already drawn clear.
+bool CrispKeepsShape(const Bitmap32& crisp, const Bitmap32& smooth);
 
 // The names an installed web app goes by: the full one, and the short one
 // under its icon (at most kShortNameGraphemes user-perceived characters).

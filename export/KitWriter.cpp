@@ -258,12 +258,15 @@ void KitWriter::WriteFile(int folder, std::size_t index, const std::string& file
   held_.push_back({fd, index, path});
 }
 
-// Flushes the held files side by side and closes them. A file that failed
-// drops its set and the sets after it; the sets before it are placed first.
+// Makes the held files durable together and closes them: a whole-palette
+// run holds tens of thousands of files, and a disk flush each (a file system
+// without a journal flushes the disk for every fsync()) would be most of its
+// time. A file that failed drops its set and the sets after it; the sets
+// before it are placed first.
 void KitWriter::FlushHeld() {
   std::vector<int> descriptors;
   for (const HeldFile& file : held_) descriptors.push_back(file.fd);
-  const std::vector<int> results = flushes_.FlushAll(descriptors);
+  const std::vector<int> results = flushes_.FlushTogether(descriptors);
   std::vector<HeldFile> held = std::move(held_);
   held_.clear();
   for (const HeldFile& file : held) close(file.fd);

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "imaging/Failure.h"
@@ -48,29 +49,47 @@ void WriteIhdr(ByteWriter& out, const Bitmap32& image) {
 
 void WriteIend(ByteWriter& out) { WriteChunk(out, "IEND", nullptr, 0); }
 
-// The row as red, green, blue, alpha, then each byte minus the byte one pixel
-// to its left; the first pixel stays as it is.
+// The row as red, green, blue, alpha, each byte minus the byte one pixel to
+// its left; the first pixel stays as it is. One pass from the source pixels,
+// which the compiler turns into vector code.
 void SubFilterRow(const std::uint8_t* bgra, int width, std::uint8_t* filtered) {
   filtered[0] = kFilterTypeSub;
-  std::uint8_t* raw = filtered + 1;
-  for (int x = 0; x < width; ++x) {
+  std::uint8_t* out = filtered + 1;
+  if (width == 0) return;
+  out[0] = bgra[2];
+  out[1] = bgra[1];
+  out[2] = bgra[0];
+  out[3] = bgra[3];
+  for (int x = 1; x < width; ++x) {
     const std::uint8_t* pixel = bgra + x * kChannels;
-    std::uint8_t* out = raw + x * kChannels;
-    out[0] = pixel[2];
-    out[1] = pixel[1];
-    out[2] = pixel[0];
-    out[3] = pixel[3];
+    const std::uint8_t* left = pixel - kChannels;
+    std::uint8_t* to = out + x * kChannels;
+    to[0] = std::uint8_t(pixel[2] - left[2]);
+    to[1] = std::uint8_t(pixel[1] - left[1]);
+    to[2] = std::uint8_t(pixel[0] - left[0]);
+    to[3] = std::uint8_t(pixel[3] - left[3]);
   }
-  for (int i = width * kChannels - 1; i >= kChannels; --i) raw[i] = std::uint8_t(raw[i] - raw[i - kChannels]);
 }
 
-// One deflate state a thread, set up once and reset for each image: setting
-// up zlib's window and tables costs more than deflating a small icon, and a
-// reset keeps every parameter, so the output is the same.
+// The zlib stream's two header bytes as zlib writes them for these
+// parameters: the window size, then the level's flags (none for run
+// matching), rounded up to a multiple of 31.
+std::uint16_t ZlibHeader(int strategy) {
+  const unsigned windowFlags = (Z_DEFLATED + ((kWindowBits - 8) << 4)) << 8;
+  const unsigned levelFlags = strategy >= Z_HUFFMAN_ONLY ? 0 : kCompressionLevel < 6 ? 1 : kCompressionLevel == 6 ? 2 : 3;
+  const unsigned header = windowFlags | (levelFlags << 6);
+  return std::uint16_t(header + 31 - header % 31);
+}
+
+// One raw deflate state a thread, set up once and reset for each image:
+// setting up zlib's window and tables costs more than deflating a small
+// icon, and a reset keeps every parameter, so the output is the same. The
+// stream's zlib header and checksum are written around it by IdatStream:
+// zlib's own checksum goes a byte at a time, libdeflate's many at once.
 class Deflater {
  public:
-  explicit Deflater(int strategy) {
-    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel, strategy) != Z_OK)
+  explicit Deflater(int strategy) : header_(ZlibHeader(strategy)) {
+    if (deflateInit2(&z_, kCompressionLevel, Z_DEFLATED, -kWindowBits, kMemoryLevel, strategy) != Z_OK)
       throw Failure(FailureKind::kCompression);
   }
   ~Deflater() { deflateEnd(&z_); }
@@ -81,53 +100,70 @@ class Deflater {
     deflateReset(&z_);
     return z_;
   }
+  std::uint16_t header() const { return header_; }
 
  private:
   z_stream z_{};
+  std::uint16_t header_;
 };
 
-z_stream& FreshDeflateStream(PngDeflate deflate) {
+Deflater& ThreadDeflater(PngDeflate deflate) {
   if (deflate == PngDeflate::kRuns) {
     thread_local Deflater runs(Z_RLE);
-    return runs.fresh();
+    return runs;
   }
   thread_local Deflater lazy(Z_DEFAULT_STRATEGY);
-  return lazy.fresh();
+  return lazy;
 }
 
-// Streams the filtered rows through zlib, emitting an IDAT chunk whenever the
-// output buffer fills and one more for what is left at the end.
+// Streams the filtered rows through zlib as one zlib stream (header, raw
+// deflate, Adler-32 of the rows), emitting an IDAT chunk whenever the output
+// buffer fills and one more for what is left at the end.
 class IdatStream {
  public:
-  IdatStream(ByteWriter& out, PngDeflate deflate)
-      : out_(out), buffer_(OutputBuffer()), z_(FreshDeflateStream(deflate)) {
+  IdatStream(ByteWriter& out, PngDeflate deflate) : out_(out), buffer_(OutputBuffer()) {
+    Deflater& deflater = ThreadDeflater(deflate);
+    z_ = &deflater.fresh();
     resetBuffer();
+    put(std::uint8_t(deflater.header() >> 8));
+    put(std::uint8_t(deflater.header()));
   }
 
-  void write(std::uint8_t* data, std::size_t size) { pump(data, size, Z_NO_FLUSH); }
+  void write(std::uint8_t* data, std::size_t size) {
+    adler_ = libdeflate_adler32(adler_, data, size);
+    pump(data, size, Z_NO_FLUSH);
+  }
   void finish() {
     pump(nullptr, 0, Z_FINISH);
-    const std::size_t pending = kMaxIdatSize - z_.avail_out;
+    for (int shift = 24; shift >= 0; shift -= 8) put(std::uint8_t(adler_ >> shift));
+    const std::size_t pending = kMaxIdatSize - z_->avail_out;
     if (pending > 0) WriteChunk(out_, "IDAT", buffer_.data(), pending);
   }
 
  private:
   void resetBuffer() {
-    z_.next_out = buffer_.data();
-    z_.avail_out = uInt(kMaxIdatSize);
+    z_->next_out = buffer_.data();
+    z_->avail_out = uInt(kMaxIdatSize);
+  }
+  void put(std::uint8_t byte) {
+    *z_->next_out++ = byte;
+    if (--z_->avail_out == 0) {
+      WriteChunk(out_, "IDAT", buffer_.data(), kMaxIdatSize);
+      resetBuffer();
+    }
   }
   void pump(std::uint8_t* data, std::size_t size, int flush) {
-    z_.next_in = data;
-    z_.avail_in = uInt(size);
+    z_->next_in = data;
+    z_->avail_in = uInt(size);
     for (;;) {
-      const int status = deflate(&z_, flush);
+      const int status = deflate(z_, flush);
       if (status == Z_STREAM_ERROR) throw Failure(FailureKind::kCompression);
-      if (z_.avail_out == 0) {
+      if (z_->avail_out == 0) {
         WriteChunk(out_, "IDAT", buffer_.data(), kMaxIdatSize);
         resetBuffer();
         continue;
       }
-      if (flush == Z_FINISH ? status == Z_STREAM_END : z_.avail_in == 0) return;
+      if (flush == Z_FINISH ? status == Z_STREAM_END : z_->avail_in == 0) return;
     }
   }
 
@@ -141,7 +177,8 @@ class IdatStream {
 
   ByteWriter& out_;
   Bytes& buffer_;
-  z_stream& z_;
+  z_stream* z_ = nullptr;
+  std::uint32_t adler_ = 1;  // Adler-32 of nothing
 };
 
 }  // namespace

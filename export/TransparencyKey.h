@@ -21,4 +21,8 @@ Bitmap32 ApplyAlpha(const Bitmap24& image, std::span<const std::uint8_t> alpha);
 // ApplyAlpha where `alpha` is given, else ApplyTransparencyKey.
 Bitmap32 WithAlphaOrKey(const Bitmap24& image, std::span<const std::uint8_t> alpha, TColor key);
 
+// WithAlphaOrKey written into `into`, an image of the same size, whose
+// memory is used again.
+void WithAlphaOrKeyInto(const Bitmap24& image, std::span<const std::uint8_t> alpha, TColor key, Bitmap32& into);
+
 }  // namespace tolvane

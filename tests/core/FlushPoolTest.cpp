@@ -64,6 +64,11 @@ TEST_F(FlushPoolTest, EachFileGetsItsOwnAnswerInItsPlace) {
     FlushPool pool(c.threads);
     EXPECT_EQ(pool.FlushAll(files), c.expected);
     EXPECT_EQ(pool.FlushAll(files), c.expected) << "the second flush of the same pool";
+    // Together: by one syncfs() where the scratch folder's file system and
+    // the system's unwritten data allow, file by file where nothing may be
+    // left unwritten; the same answers either way.
+    EXPECT_EQ(pool.FlushTogether(files), c.expected);
+    EXPECT_EQ(pool.FlushTogether(files, 0), c.expected) << "file by file";
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "export/DesktopEntry.h"
 #include "export/IconKit.h"
+#include "export/KitCanvas.h"
+#include "export/TransparencyKey.h"
 #include "export/WebTexts.h"
 #include "imaging/Contrast.h"
 #include "imaging/InkPieces.h"
@@ -83,6 +85,69 @@ TEST(SmallSides, CrispIsKeptWhereItShowsTheGlyphAsSmoothDoes) {
     PreviewOptions look;
     look.character = c.character;
     EXPECT_EQ(CrispKeepsShape(InstalledFonts(), look, c.side), c.crisp) << std::hex << unsigned(c.character) << " at " << c.side;
+  }
+}
+
+// One icon of a set composed on its own, as each was before the sets drew
+// into kept buffers: the reference the canvas must match byte for byte.
+Bitmap32 ComposedAlone(const PreviewOptions& look, std::optional<RenderMode> render, int side) {
+  PreviewOptions drawn = look;
+  drawn.render = KitRenderMode(render, side);
+  if (!render && drawn.render == RenderMode::kCrisp && !CrispKeepsShape(InstalledFonts(), look, side))
+    drawn.render = RenderMode::kSmooth;
+  std::vector<AlphaPlane> alpha;
+  const int sides[] = {side};
+  const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), drawn, sides, &alpha);
+  return WithAlphaOrKey(images[0], alpha[0], kTransColor);
+}
+
+// Every way a set draws (outline on a square or clear background, composed
+// in a shape, sampled, the crisp check falling back to smooth) against the
+// icons composed one at a time; looks drawn one after another on the same
+// canvas share its coverage and buffers, as a set's do.
+TEST(KitCanvas, DrawsWhatEachIconComposedAloneGives) {
+  struct Case {
+    const char* what;
+    char32_t character;
+    std::optional<RenderMode> render;
+    bool transparent;
+    BackgroundShape shape;
+    int margin;
+    bool bold;
+    TColor glyph;
+  };
+  const TColor navy = MakeColor(0x1F, 0x4E, 0x79);
+  const Case cases[] = {
+      {"snowman, default modes: crisp fails at 16", 0x2603, std::nullopt, false, BackgroundShape::kSquare, 0, false, navy},
+      {"clear, bold, margin", 0x2603, std::nullopt, true, BackgroundShape::kSquare, 12, true, navy},
+      {"glyph in the key's colour", 0x25A0, std::nullopt, true, BackgroundShape::kSquare, 0, false, kTransColor},
+      {"circle: composed in its shape", 0x2192, std::nullopt, false, BackgroundShape::kCircle, 5, false, navy},
+      {"rounded, chosen crisp", 0x2603, RenderMode::kCrisp, false, BackgroundShape::kRounded, 0, false, navy},
+      {"sampled where known", 0x263A, RenderMode::kSample, false, BackgroundShape::kSquare, 0, false, navy},
+      {"chosen smooth, clear", 0x2665, RenderMode::kSmooth, true, BackgroundShape::kSquare, 23, false, 0x000000},
+  };
+  const int sides[] = {16, 32, 48, 180, 16};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreviewOptions look;
+    look.character = c.character;
+    look.transparent = c.transparent;
+    look.shape = c.shape;
+    look.marginPercent = c.margin;
+    look.bold = c.bold;
+    look.glyphColor = c.glyph;
+    look.chosenBackground = MakeColor(0xFF, 0xF2, 0xCC);
+    KitCanvas& canvas = KitCanvas::ForNewSet();
+    PreviewOptions clear = look;
+    clear.transparent = true;
+    clear.glyphColor = 0x000000;
+    for (const PreviewOptions& drawn : {look, clear}) {
+      const std::vector<const Bitmap32*> images = canvas.Draw(InstalledFonts(), drawn, c.render, sides);
+      ASSERT_EQ(images.size(), std::size(sides));
+      for (std::size_t i = 0; i < images.size(); ++i)
+        EXPECT_TRUE(*images[i] == ComposedAlone(drawn, c.render, sides[i])) << "side " << sides[i];
+      EXPECT_NE(images[0], images[4]) << "the same side twice: two images";
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "export/IconKit.h"
@@ -20,18 +21,19 @@ constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
 using PixelTable = std::array<std::array<std::uint8_t, Bitmap32::kBytesPerPixel>, kCoverageMax + 1>;
 
 // What ComposeIcons and WithAlphaOrKey make of each coverage of `look` in
-// `mode` on a square or clear background: a smooth glyph on the key keeps
-// its colour everywhere and takes the coverage as alpha; any other icon is
-// the blend over the background, clear where it equals the key.
+// `mode` on a square or clear background: CoverageIsAlpha and CoverageBlend
+// say how, and a blend equal to the key is clear.
 PixelTable PixelsFor(const PreviewOptions& look, RenderMode mode) {
   const TColor background = ResolveBackground(look);
   PixelTable pixels;
-  if (mode == RenderMode::kSmooth && background == kTransColor) {
+  if (CoverageIsAlpha(mode, background)) {
     for (int c = 0; c <= kCoverageMax; ++c)
       pixels[c] = {BlueOf(look.glyphColor), GreenOf(look.glyphColor), RedOf(look.glyphColor), std::uint8_t(c)};
     return pixels;
   }
-  const BlendTable table(look.glyphColor, background);
+  PreviewOptions drawn = look;
+  drawn.render = mode;
+  const BlendTable table = CoverageBlend(drawn, background);
   for (int c = 0; c <= kCoverageMax; ++c) {
     const auto& [blue, green, red] = table.bgr[c];
     const bool key = MakeColor(red, green, blue) == kTransColor;
@@ -172,17 +174,16 @@ std::vector<const Bitmap32*> KitCanvas::Draw(FontLibrary& fonts, const PreviewOp
   // A crisp side of the default modes is checked against the smooth one,
   // both drawn clear with the look's layout.
   auto checked = [&](std::size_t i) { return !render && modes[i] == RenderMode::kCrisp; };
-  std::vector<int> crisp, smooth;
+  std::map<RenderMode, std::vector<int>> outlined;  // the sides each mode draws from the outline
   for (std::size_t i = 0; i < sides.size(); ++i) {
     if (checked(i)) {
-      AddOnce(crisp, sides[i]);
-      AddOnce(smooth, sides[i]);
+      AddOnce(outlined[RenderMode::kCrisp], sides[i]);
+      AddOnce(outlined[RenderMode::kSmooth], sides[i]);
     } else if (FromOutline(look, modes[i])) {
-      AddOnce(modes[i] == RenderMode::kCrisp ? crisp : smooth, sides[i]);
+      AddOnce(outlined[modes[i]], sides[i]);
     }
   }
-  DrawCoverage(fonts, look, RenderMode::kCrisp, crisp);
-  DrawCoverage(fonts, look, RenderMode::kSmooth, smooth);
+  for (const auto& [mode, modeSides] : outlined) DrawCoverage(fonts, look, mode, modeSides);
   for (std::size_t i = 0; i < sides.size(); ++i)
     if (checked(i) && !KeepsCrisp(look, sides[i])) modes[i] = RenderMode::kSmooth;
 
@@ -190,7 +191,7 @@ std::vector<const Bitmap32*> KitCanvas::Draw(FontLibrary& fonts, const PreviewOp
   for (std::size_t i = 0; i < sides.size(); ++i)
     if (FromOutline(look, modes[i])) images[i] = &Paint(look, modes[i], sides[i]);
   // The rest a mode at a time, all its sides in one composition.
-  for (const RenderMode mode : {RenderMode::kCrisp, RenderMode::kSmooth, RenderMode::kSample}) {
+  for (const RenderMode mode : kRenderModes) {
     std::vector<std::size_t> indexes;
     std::vector<int> composed;
     for (std::size_t i = 0; i < sides.size(); ++i)

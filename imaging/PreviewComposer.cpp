@@ -63,16 +63,28 @@ void ScaleView(const PlacedGlyph& glyph, const SourceSquare& source, Bitmap24& t
 // `alpha`. Its clear pixels keep the glyph colour too, so that a program
 // scaling the icon without premultiplying blends no other colour into its
 // edges, and the image deflates to little more than its alpha.
+}  // namespace
+
+bool CoverageIsAlpha(RenderMode mode, TColor background) {
+  return Antialiases(mode) && background == kTransColor;
+}
+
+BlendTable CoverageBlend(const PreviewOptions& options, TColor background) {
+  // An antialiased light glyph on a darker background would look thin
+  // blended in bytes; dark on light keeps the byte blend.
+  const bool evenWeight = Antialiases(options.render) && background != kTransColor &&
+                          RelativeLuminance(options.glyphColor) > RelativeLuminance(background);
+  return evenWeight ? BlendTable::EvenWeight(options.glyphColor, background)
+                    : BlendTable(options.glyphColor, background);
+}
+
+namespace {
+
 Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions& options, TColor background,
                        AlphaPlane* alpha) {
   Bitmap24 image(size, size);
-  const bool realAlpha = Antialiases(options.render) && background == kTransColor;
-  // A smooth light glyph on a darker background would look thin blended in
-  // bytes; dark on light keeps the byte blend.
-  const bool evenWeight = Antialiases(options.render) && background != kTransColor &&
-                          RelativeLuminance(options.glyphColor) > RelativeLuminance(background);
-  const BlendTable table = evenWeight ? BlendTable::EvenWeight(options.glyphColor, background)
-                                      : BlendTable(options.glyphColor, background);
+  const bool realAlpha = CoverageIsAlpha(options.render, background);
+  const BlendTable table = CoverageBlend(options, background);
   const std::uint8_t glyph[3] = {BlueOf(options.glyphColor), GreenOf(options.glyphColor), RedOf(options.glyphColor)};
   for (int y = 0; y < size; ++y) {
     std::uint8_t* to = image.row(y);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "imaging/BackgroundShape.h"
+#include "imaging/BlendTable.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 #include "imaging/GlyphBounds.h"
@@ -46,6 +47,13 @@ struct Preview {
   std::array<Bitmap24, 3> images;
   std::array<AlphaPlane, 3> alpha;  // each empty, or one byte for each pixel of its image
 };
+
+// How an icon drawn from its outline turns coverage into pixels: on the key
+// an antialiasing mode keeps the glyph colour everywhere and gives the
+// coverage as alpha; otherwise each coverage is this blend of the glyph
+// colour over the background.
+bool CoverageIsAlpha(RenderMode mode, TColor background);
+BlendTable CoverageBlend(const PreviewOptions& options, TColor background);
 
 // The key when a transparent background is asked for; otherwise the chosen colour, moved one off the key if it equals it, so an
 // opaque background never turns transparent in a written file.

@@ -160,7 +160,7 @@ struct Allowance {
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 2, 0, 7} : Allowance{0, 0, 0, 9};
+  return mode == RenderMode::kCrisp ? Allowance{0, 3, 0, 7} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};

@@ -1,7 +1,8 @@
 #include "export/FlushPool.h"
 
 #include <cerrno>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -33,19 +34,24 @@ bool SyncsToDisk(int fd) {
 }
 
 // Dirty and Writeback of /proc/meminfo: data the system has not written
-// back yet. Unknown is taken as a lot.
+// back yet. Unknown (no descriptor left to read it with, say) is taken as a
+// lot. Read with plain calls: the file is small and a stream adds nothing.
 std::size_t UnwrittenBytes() {
   constexpr std::size_t kUnknown = ~std::size_t(0);
-  std::ifstream meminfo("/proc/meminfo");
-  std::string name;
-  std::size_t kilobytes = 0, total = 0;
+  const int fd = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kUnknown;
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
+  close(fd);
+  std::size_t total = 0;
   int found = 0;
-  while (meminfo >> name >> kilobytes) {
-    if (name == "Dirty:" || name == "Writeback:") {
-      total += kilobytes * 1024;
-      ++found;
-    }
-    meminfo.ignore(64, '\n');
+  for (const char* name : {"\nDirty:", "\nWriteback:"}) {
+    const std::size_t at = text.find(name);
+    if (at == std::string::npos) continue;
+    total += std::strtoull(text.c_str() + at + std::strlen(name), nullptr, 10) * 1024;
+    ++found;
   }
   return found == 2 ? total : kUnknown;
 }

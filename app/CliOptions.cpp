@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 #include <cctype>
@@ -203,40 +204,34 @@ constexpr option kOptions[] = {
 };
 constexpr const char* kShortOptions = ":f:tbs:o:qh";
 
-// The code points of well-formed UTF-8.
-std::u32string DecodeUtf8(const std::string& text) {
-  std::u32string codes;
-  for (std::size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length && at + std::size_t(i) < text.size(); ++i)
-      code = (code << 6) | (static_cast<unsigned char>(text[at + std::size_t(i)]) & 0x3F);
-    codes += code;
-    at += std::size_t(length);
-  }
-  return codes;
-}
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF), as the C library's converter decides: the
-// search's own check would load the Unicode libraries into every run.
-bool IsValidUtf8(const std::string& text) {
+// The code points of `text` where it is well-formed UTF-8 (no overlong
+// forms, surrogates or code points past U+10FFFF), as the C library's
+// converter decides; none otherwise. The search's own check would load the
+// Unicode libraries into every run.
+std::optional<std::u32string> DecodedUtf8(const std::string& text) {
   const iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
-  if (converter == iconv_t(-1)) return false;
+  if (converter == iconv_t(-1)) return std::nullopt;
   std::string input = text;
   char* in = input.data();
   std::size_t inLeft = input.size();
+  std::u32string codes;
   bool valid = true;
   while (valid && inLeft > 0) {
     char buffer[256];
     char* out = buffer;
     std::size_t outLeft = sizeof buffer;
     valid = iconv(converter, &in, &inLeft, &out, &outLeft) != std::size_t(-1) || errno == E2BIG;
+    for (const char* at = buffer; at + 4 <= out; at += 4) {
+      const auto byte = [at](int i) { return char32_t(static_cast<unsigned char>(at[i])); };
+      codes += byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    }
   }
   iconv_close(converter);
-  return valid;
+  if (!valid) return std::nullopt;
+  return codes;
 }
+
+bool IsValidUtf8(const std::string& text) { return DecodedUtf8(text).has_value(); }
 
 class Parser {
  public:
@@ -378,8 +373,9 @@ class Parser {
   // selectors, joiners); its symbol code.
   char32_t Text(const std::string& option, const std::string& text) const {
     if (text.empty()) Fail(UsageProblem::kEmptyText, option);
-    if (!IsValidUtf8(text)) Fail(UsageProblem::kBadText, option, text);
-    const std::u32string codes = DecodeUtf8(text);
+    const std::optional<std::u32string> decoded = DecodedUtf8(text);
+    if (!decoded) Fail(UsageProblem::kBadText, option, text);
+    const std::u32string& codes = *decoded;
     for (const char32_t c : codes)
       if (!IsDrawableCharacter(c) && !ExtendsCluster(c) && c != U' ') Fail(UsageProblem::kBadText, option, text);
     if (codes.find_first_not_of(U' ') == std::u32string::npos) Fail(UsageProblem::kEmptyText, option);

@@ -203,10 +203,16 @@ bool RenderIcon(const ResolvedGlyph& glyph, FT_Outline& outline, int size, Cover
   return inked();
 }
 
-Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
-  FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
+// The placed outline's coverage, a glyph with ink never without any.
+Coverage RenderPlaced(const ResolvedGlyph& glyph, FT_Outline& outline, int size) {
   Coverage coverage(std::size_t(size) * size, 0);
   if (!RenderIcon(glyph, outline, size, coverage) && outline.n_points > 0) MarkMiddle(outline, size, coverage);
+  return coverage;
+}
+
+Coverage DrawIcon(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+  FT_Outline& outline = PlaceIconOutline(glyph, pen, center, mode, size);
+  Coverage coverage = RenderPlaced(glyph, outline, size);
   if (mode == RenderMode::kSmooth) SharpenFaintStrokes(glyph.face->glyph->library, outline, size, coverage);
   if (mode == RenderMode::kCrisp) coverage = ToTwoLevels(coverage, size, BoxInIcon(outline, size));
   return coverage;
@@ -243,8 +249,7 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
   Coverage hinted = DrawIcon(glyph, pen, center, RenderMode::kCrisp, size);
   if (size > kLargestAutoCrisp) return hinted;
   FT_Outline& outline = PlaceIconOutline(glyph, pen, center, RenderMode::kSmooth, size);
-  Coverage light(std::size_t(size) * size, 0);
-  if (!RenderIcon(glyph, outline, size, light) && outline.n_points > 0) MarkMiddle(outline, size, light);
+  const Coverage light = RenderPlaced(glyph, outline, size);
   const OutlineBox box = BoxInIcon(outline, size);
   const SimilarityReference smooth(light, size);
   Coverage best = hinted;

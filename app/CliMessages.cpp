@@ -215,6 +215,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kFolderLink:
       return {"{path} is a symbolic link where a folder of the set belongs; nothing is written through it",
               "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。"};
+    case FailureKind::kColorGlyph:
+      return {"the colour glyph of the font {path} cannot be drawn: its colour data is broken",
+              "フォント {path} のカラーグリフは描けません（カラーのデータが壊れています）。"};
     case FailureKind::kUnknownGlyph:
       return {"the font {other} has no glyph named {path}",
               "フォント {other} に {path} という名前のグリフはありません。"};

@@ -35,6 +35,7 @@ enum class FailureKind {
   kAxisRange,        // the value set on the axis `path` is outside its range `other` ("100..900")
   kShaperMissing,    // the text shaping library `path` cannot be loaded
   kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
+  kColorGlyph,       // a colour glyph of the face `path` cannot be drawn (a broken paint graph or bitmap)
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

@@ -39,6 +39,7 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kNoFontFamily: return "{path} という名前のフォントはインストールされていません。";
     case FailureKind::kFolderLink:
       return "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。";
+    case FailureKind::kColorGlyph: return "フォント {path} のカラーグリフは描けません（カラーのデータが壊れています）。";
     case FailureKind::kUnknownGlyph: return "フォント {other} に {path} という名前のグリフはありません。";
     case FailureKind::kUnknownAxis: return "フォント {other} に可変軸 {path} はありません。";
     case FailureKind::kAxisRange: return "可変軸 {path} の値がフォントの範囲 {other} の外にあります。";

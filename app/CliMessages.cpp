@@ -60,6 +60,9 @@ Texts UsageTexts(UsageProblem kind) {
     case UsageProblem::kBadRender:
       return {"{option} wants sample, crisp, smooth or auto, not: {value}",
               "{option} には sample、crisp、smooth、auto のいずれかを指定してください: {value}"};
+    case UsageProblem::kBadColorChoice:
+      return {"{option} wants auto, on or off, not: {value}",
+              "{option} には auto、on、off のいずれかを指定してください: {value}"};
     case UsageProblem::kEmptyFolder:
       return {"{option} wants a folder, not an empty name",
               "{option} には空でないフォルダ名を指定してください"};

@@ -29,6 +29,7 @@ enum class UsageProblem {
   kBadSizes,
   kBadMargin,
   kBadRender,
+  kBadColorChoice,
   kEmptyFolder,
   kMultiIcoFormat,
   kEmptyQuery,

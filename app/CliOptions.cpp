@@ -105,6 +105,13 @@ const char* const kCliUsage =
     "                        antialiased, with real alpha when transparent;\n"
     "                        auto: each icon up to 48 pixels crisp where that\n"
     "                        is the more faithful drawing, else smooth\n"
+    "      --color=WHEN      draw the colour picture of a colour font (emoji)\n"
+    "                        instead of the glyph colour: auto where the symbol\n"
+    "                        shows as emoji by default or asks to (U+FE0F), on\n"
+    "                        wherever a colour font has it, off never. Default:\n"
+    "                        auto beyond the palette's symbols, off for them.\n"
+    "                        The glyph colour, bold and --render do not apply to\n"
+    "                        a colour picture\n"
     "      --font=FONT       draw with FONT first, a font file (TrueType,\n"
     "                        OpenType, a collection, WOFF) or an installed\n"
     "                        family's name; what it lacks comes from the\n"
@@ -169,7 +176,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
 }
 
 enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph,
-               kAxis, kJson, kName, kAppId, kBase, kDarkFore, kText };
+               kAxis, kJson, kName, kAppId, kBase, kDarkFore, kText, kColor };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -182,6 +189,7 @@ constexpr option kOptions[] = {
     {"multi-ico", no_argument, nullptr, kMultiIco},
     {"margin", required_argument, nullptr, kMargin},
     {"render", required_argument, nullptr, kRender},
+    {"color", required_argument, nullptr, kColor},
     {"out", required_argument, nullptr, 'o'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
@@ -303,6 +311,12 @@ class Parser {
     const std::optional<RenderMode> mode = ParseRenderMode(text);
     if (!mode) Fail(UsageProblem::kBadRender, option, text);
     return *mode;
+  }
+
+  ColorChoice Colour(const std::string& option, const std::string& text) const {
+    const std::optional<ColorChoice> choice = ParseColorChoice(text);
+    if (!choice) Fail(UsageProblem::kBadColorChoice, option, text);
+    return *choice;
   }
 
   IconKit Kit(const std::string& option, const std::string& text) const {
@@ -583,6 +597,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
         break;
       case kMargin: request.marginPercent = parser.Margin(spelling, value); break;
       case kRender: request.render = parser.Render(spelling, value); break;
+      case kColor: request.color = parser.Colour(spelling, value); break;
       case kKit: request.kit = parser.Kit(spelling, value); break;
       case kShape:
         request.shape = parser.Shape(spelling, value);
@@ -695,6 +710,7 @@ std::vector<CliOptionEntry> CliOptionEntries() {
       case kKit: entry.choices = names(kIconKits, IconKitName); break;
       case kShape: entry.choices = names(kBackgroundShapes, BackgroundShapeName); break;
       case kRender: entry.choices = names(kRenderModes, RenderModeName); break;
+      case kColor: entry.choices = names(kColorChoices, ColorChoiceName); break;
       case 'o': entry.value = OptionValue::kFolder; break;
       case kFont: entry.value = OptionValue::kFile; break;
       default: break;

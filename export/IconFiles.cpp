@@ -7,6 +7,7 @@
 #include "export/IconExport.h"
 #include "export/SvgWriter.h"
 #include "export/TransparencyKey.h"
+#include "imaging/ColorIcons.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/TextClusters.h"
@@ -20,8 +21,10 @@ namespace {
 // A palette character no font has is drawn as the primary face's
 // missing-glyph box, as the palette shows it; any other character no font
 // draws is refused rather than written as a box.
-void CheckSomeFontDraws(FontLibrary& fonts, char32_t character) {
+void CheckSomeFontDraws(FontLibrary& fonts, const PreviewOptions& look) {
+  const char32_t character = look.character;
   if (IsPaletteCharacter(character) || fonts.resolve(character, false).source != GlyphSource::kMissing) return;
+  if (ColorGlyphFor(fonts, look)) return;
   // A text names the first of its characters that no font draws.
   char32_t missing = character;
   const std::u32string text = SymbolText(character);
@@ -39,10 +42,9 @@ void CheckSomeFontDraws(FontLibrary& fonts, char32_t character) {
 }  // namespace
 
 std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, char32_t character) {
-  CheckSomeFontDraws(fonts, character);
+  const PreviewOptions look = LookFor(plan, character);
+  CheckSomeFontDraws(fonts, look);
   if (plan.kit) return MakeIconKit(fonts, plan, character);
-  PreviewOptions look = plan.look;
-  look.character = character;
   const std::string stem = FileStem(character);
   if (plan.format == FileFormat::kSvg) return {{WholeFileName(character, FileFormat::kSvg), EncodeSvgIcon(fonts, look)}};
   std::vector<AlphaPlane> alpha;

@@ -272,8 +272,7 @@ RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
 }
 
 std::vector<KitFile> MakeIconKit(FontLibrary& fonts, const IconPlan& plan, char32_t character) {
-  PreviewOptions look = plan.look;
-  look.character = character;
+  const PreviewOptions look = LookFor(plan, character);
   switch (plan.kit.value_or(IconKit::kWeb)) {
     case IconKit::kWeb: return WebKit(fonts, look, plan.render, plan.kitTraits);
     case IconKit::kDesktop: return DesktopKit(fonts, look, plan.render, plan.kitTraits);

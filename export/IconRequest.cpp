@@ -1,5 +1,7 @@
 #include "export/IconRequest.h"
 
+#include "palette/SymbolRanges.h"
+
 namespace tolvane {
 namespace {
 
@@ -46,12 +48,20 @@ std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request) {
   look.render = request.render.value_or(kDefaultRenderMode);
   look.shape = shape;
   plan.render = request.render;
+  plan.color = request.color;
   plan.sizes = request.sizes ? *request.sizes : std::vector<int>(kDefaultSizes.begin(), kDefaultSizes.end());
   plan.multiIco = request.multiIco;
   plan.kit = request.kit;
   plan.kitTraits = request.kitTraits;
   plan.font = request.font;
   return plan;
+}
+
+PreviewOptions LookFor(const IconPlan& plan, char32_t character) {
+  PreviewOptions look = plan.look;
+  look.character = character;
+  look.color = plan.color.value_or(IsPaletteCharacter(character) ? ColorChoice::kOff : ColorChoice::kAuto);
+  return look;
 }
 
 }  // namespace tolvane

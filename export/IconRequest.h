@@ -22,6 +22,7 @@ struct IconRequest {
   bool center = true;
   int marginPercent = 0;
   std::optional<RenderMode> render;       // empty: the sample mode for files, each side's own for sets
+  std::optional<ColorChoice> color;       // empty: auto beyond the palette's symbols, off for them
   std::optional<FileFormat> format;       // empty: PNG
   std::optional<std::vector<int>> sizes;  // empty: 48, 32, 16
   bool multiIco = false;                  // one icon file holding every size
@@ -50,6 +51,7 @@ struct IconPlan {
   // output keeps them, the render mode as plain files are drawn.
   PreviewOptions look;
   std::optional<RenderMode> render;  // as asked, for the sets, whose sides each have a default
+  std::optional<ColorChoice> color;  // as asked; the default depends on the symbol (DefaultColorChoice)
   FileFormat format = FileFormat::kPng;
   std::vector<int> sizes;
   bool multiIco = false;
@@ -60,6 +62,11 @@ struct IconPlan {
 
 inline constexpr FileFormat kDefaultFormat = FileFormat::kPng;
 inline constexpr std::array<int, 3> kDefaultSizes = kPreviewSizes;
+
+// The plan's look for `character`. A palette symbol is drawn in the glyph
+// colour unless colour is asked for; any other symbol in colour where it
+// shows as emoji.
+PreviewOptions LookFor(const IconPlan& plan, char32_t character);
 
 // Checks the request's choices against each other and fills in the defaults.
 std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request);

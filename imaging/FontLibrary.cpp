@@ -29,8 +29,8 @@ FcPattern* FamilyRequest(FcConfig* config, std::string_view family, int weight) 
   return request;
 }
 
-// A fontconfig font pattern as a FontFile; empty `file` when it names no file
-// or no character set.
+}  // namespace
+
 FontFile ToFontFile(FcPattern* pattern) {
   FontFile font;
   font.pattern.reset(pattern);
@@ -42,6 +42,8 @@ FontFile ToFontFile(FcPattern* pattern) {
   font.file = reinterpret_cast<const char*>(file);
   return font;
 }
+
+namespace {
 
 // The installed face fontconfig matches for `family` at `weight`.
 FontFile MatchFont(FcConfig* config, std::string_view family, int weight) {
@@ -80,6 +82,8 @@ FontLibrary::FontLibrary(const FontSource& source) : source_(source) {
 
 FontLibrary::~FontLibrary() {
   for (auto& [key, face] : faces_)
+    if (face) FT_Done_Face(face);
+  for (auto& [key, face] : colorFaces_)
     if (face) FT_Done_Face(face);
   FT_Done_FreeType(library_);
 }

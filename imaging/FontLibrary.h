@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,33 @@ struct ResolvedGlyph {
   GlyphRun* run = nullptr;   // a text's glyphs, when it draws a text: `face` draws the first
 };
 
+// How a colour face draws a glyph.
+enum class ColorFormat {
+  kBitmap,  // pictures at fixed sizes (CBDT, sbix)
+  kLayers,  // palette-coloured outlines (COLR version 0)
+  kPaint,   // a graph of paints (COLR version 1)
+};
+
+// One glyph of a colour picture, its pen where the text's layout puts it, in
+// the face's font units, y up.
+struct ColorPiece {
+  FT_UInt glyphIndex = 0;
+  double x = 0;
+  double y = 0;
+};
+
+// A symbol drawn in colour: one face's glyphs, as shaping lays them out (an
+// emoji sequence is usually one glyph the face's rules form), all in one
+// format.
+struct ColorGlyph {
+  FT_Face face = nullptr;
+  ColorFormat format = ColorFormat::kBitmap;
+  std::vector<ColorPiece> pieces;
+  double advance = 0;  // of the whole layout, font units
+  std::string_view family;
+  std::string_view file;
+};
+
 struct FcPatternDeleter {
   void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -46,6 +74,10 @@ struct FontFile {
   std::unique_ptr<FcPattern, FcPatternDeleter> pattern;
   FcCharSet* charset = nullptr;  // owned by `pattern`
 };
+
+// A fontconfig font pattern, which the FontFile then owns; an empty `file`
+// when it names no file or no character set.
+FontFile ToFontFile(FcPattern* pattern);
 
 // The faces glyphs are drawn with, for one drawing thread: the families of
 // the font stack with their bold faces, fontconfig's fallback order for what
@@ -72,6 +104,11 @@ class FontLibrary {
   // renderer lays them out, each cluster drawn by the face that draws its
   // first character, as one glyph whose `run` holds them: missing when some
   // cluster's character no font draws, blank when none has ink.
+
+  // The colour picture of `symbol`, a character or a text, from the chosen
+  // face where it draws the symbol in colour, else from the first installed
+  // colour font that draws all of it; null where none does.
+  const ColorGlyph* resolveColor(char32_t symbol);
 
   // The primary face, whose em box every face's glyphs are placed by. Throws
   // when no installed font can be opened.
@@ -113,6 +150,10 @@ class FontLibrary {
   Resolution resolveRegularUncached(char32_t character);
   ResolvedGlyph resolveBold(char32_t character);
   ResolvedGlyph resolveText(char32_t symbol, bool bold);
+  const FontFile* chosenColorFont();
+  std::vector<FontFile>& colorFonts();
+  FT_Face openColorFace(const FontFile& font);
+  std::optional<ColorGlyph> colorGlyphIn(const FontFile& font, char32_t symbol);
   ResolvedGlyph FaceForMarks(std::u32string_view cluster, const ResolvedGlyph& base, bool bold);
 
   const FontSource& source_;
@@ -128,6 +169,11 @@ class FontLibrary {
   std::unordered_map<char32_t, ResolvedGlyph> bold_;
   std::map<std::pair<char32_t, bool>, ResolvedGlyph> texts_;
   std::vector<std::unique_ptr<GlyphRun>> runs_;  // the texts' runs
+  std::vector<FontFile> colorFonts_;  // installed colour fonts, in fontconfig's order
+  bool colorFontsListed_ = false;
+  std::unique_ptr<FontFile> chosenColor_;
+  std::map<std::pair<std::string, int>, FT_Face> colorFaces_;
+  std::unordered_map<char32_t, std::optional<ColorGlyph>> colors_;
 };
 
 }  // namespace tolvane

@@ -126,9 +126,10 @@ FcPattern* QueryChosenFile(const std::string& file, const MappedFont& mapped, in
     throw Failure(error == FT_Err_Out_Of_Memory ? FailureKind::kFontOpen : FailureKind::kNotAFont, file,
                   error == FT_Err_Out_Of_Memory ? ENOMEM : 0);
   }
-  const bool scalable = FT_IS_SCALABLE(opened);
+  // A colour font of bitmap strikes (an emoji font) draws its pictures.
+  const bool drawable = FT_IS_SCALABLE(opened) || (FT_HAS_COLOR(opened) && FT_HAS_FIXED_SIZES(opened));
   FcPattern* pattern =
-      scalable ? FcFreeTypeQueryFace(opened, reinterpret_cast<const FcChar8*>(file.c_str()), unsigned(face), nullptr)
+      drawable ? FcFreeTypeQueryFace(opened, reinterpret_cast<const FcChar8*>(file.c_str()), unsigned(face), nullptr)
                : nullptr;
   FT_Done_Face(opened);
   FT_Done_FreeType(library);

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "imaging/BlendTable.h"
+#include "imaging/ColorIcons.h"
 #include "imaging/Contrast.h"
+#include "imaging/FontLibrary.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/OutlineIcons.h"
 #include "imaging/PlacedGlyph.h"
@@ -97,6 +99,19 @@ Bitmap24 PaintCoverage(const Coverage& coverage, int size, const PreviewOptions&
   return image;
 }
 
+// A colour symbol's pictures over the background; the glyph colour, bold and
+// the render mode do not apply.
+std::vector<Bitmap24> ComposeColor(const ColorGlyph& glyph, const PreviewOptions& options, std::span<const int> sizes,
+                                   std::vector<AlphaPlane>* alpha) {
+  const TColor background = ResolveBackground(options);
+  const ColorPictures pictures = DrawColorPictures(glyph, options.center, options.marginPercent, sizes, options.glyphColor);
+  std::vector<Bitmap24> images;
+  if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    images.push_back(PaintColorPicture(pictures.images[i], background, alpha ? &(*alpha)[i] : nullptr));
+  return images;
+}
+
 std::vector<Bitmap24> ComposeFromOutline(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                          std::vector<AlphaPlane>* alpha) {
   const TColor background = ResolveBackground(options);
@@ -151,6 +166,7 @@ int PaddedSide(int content, int marginPercent) {
 std::vector<Bitmap24> ComposeIcons(FontLibrary& fonts, const PreviewOptions& options, std::span<const int> sizes,
                                    std::vector<AlphaPlane>* alpha) {
   if (options.shape != BackgroundShape::kSquare && !options.transparent) return ComposeInShape(fonts, options, sizes, alpha);
+  if (const ColorGlyph* colour = ColorGlyphFor(fonts, options)) return ComposeColor(*colour, options, sizes, alpha);
   if (options.render != RenderMode::kSample) return ComposeFromOutline(fonts, options, sizes, alpha);
   if (alpha) alpha->assign(sizes.size(), AlphaPlane{});
   const TColor background = ResolveBackground(options);

@@ -7,6 +7,7 @@
 #include "imaging/BlendTable.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
+#include "imaging/ColorChoice.h"
 #include "imaging/GlyphBounds.h"
 #include "imaging/RenderMode.h"
 
@@ -35,6 +36,7 @@ struct PreviewOptions {
   int marginPercent = 0;              // background border on each side, 0..kMaxMarginPercent
   RenderMode render = kDefaultRenderMode;
   BackgroundShape shape = BackgroundShape::kSquare;  // of an opaque background; ignored when transparent
+  ColorChoice color = ColorChoice::kOff;  // the colour picture, where a colour font has one, instead of the glyph colour
 };
 
 // An icon's alpha, one byte a pixel, rows top first. Only a smooth glyph on a

@@ -1,0 +1,110 @@
+"""tolvane-cli --color: colour fonts' pictures (emoji) drawn as icons over the
+background or with real alpha, in every bitmap format; the palette's symbols
+keep the glyph colour unless colour is asked for."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+from PIL import Image
+
+CLI = os.environ["TOLVANE_CLI"]
+
+
+def run(args, out):
+    return subprocess.run([CLI, "-q", "--out", out, *args], capture_output=True, timeout=120)
+
+
+def colourful(image):
+    """Pixels whose channels differ by 60 or more: none in a grey icon."""
+    rgba = image.convert("RGBA")
+    return sum(1 for r, g, b, a in rgba.getdata() if a > 0 and max(r, g, b) - min(r, g, b) >= 60)
+
+
+class Colour(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.scratch = scratch.name
+        self.runs = 0
+
+    def make(self, args, name):
+        self.runs += 1
+        out = os.path.join(self.scratch, str(self.runs))
+        done = run(args, out)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        return os.path.join(out, name)
+
+    def test_when_colour_is_drawn(self):
+        # (arguments, file, drawn in colour)
+        cases = [
+            (["1F600"], "1F600_48.png", True),             # beyond the palette: auto
+            (["--color=off", "1F600"], "1F600_48.png", False),
+            (["23F0"], "23F0_48.png", False),              # a palette symbol keeps the glyph colour
+            (["--color=on", "23F0"], "23F0_48.png", True),
+            (["--color=auto", "23F0"], "23F0_48.png", True),   # emoji by default
+            (["--color=auto", "2600"], "2600_48.png", False),  # text by default
+            (["--color=auto", "--text=\u2600\ufe0f"], "2600-FE0F_48.png", True),
+            (["--text=\U0001F600\ufe0e"], "1F600-FE0E_48.png", False),
+            (["--text=\U0001F469\u200d\U0001F4BB"], "1F469-200D-1F4BB_48.png", True),
+            (["--text=\U0001F1EF\U0001F1F5"], "1F1EF-1F1F5_48.png", True),
+            (["--text=1\ufe0f\u20e3"], "0031-FE0F-20E3_48.png", True),
+        ]
+        for args, name, colour in cases:
+            with self.subTest(args=args), Image.open(self.make(args, name)) as icon:
+                self.assertEqual(colourful(icon) > 50, colour, colourful(icon))
+
+    def test_palette_symbol_unchanged_by_default(self):
+        with open(self.make(["23F0"], "23F0_16.png"), "rb") as plain, \
+             open(self.make(["--color=off", "23F0"], "23F0_16.png"), "rb") as off:
+            self.assertEqual(plain.read(), off.read())
+
+    def test_zwj_sequence_is_one_picture(self):
+        # The font's ligature: one picture, as tall as it is wide, not two
+        # characters side by side.
+        with Image.open(self.make(["--transparent", "--text=\U0001F469\u200d\U0001F4BB"],
+                                  "1F469-200D-1F4BB_48.png")) as icon:
+            left, top, right, bottom = icon.getchannel("A").getbbox()
+        self.assertLess(abs((right - left) - (bottom - top)), 12)
+
+    def test_transparent_has_real_alpha_and_its_colours(self):
+        clear = self.make(["--transparent", "--sizes=256", "1F600"], "1F600_256.png")
+        white = self.make(["--sizes=256", "1F600"], "1F600_256.png")
+        with Image.open(clear) as a, Image.open(white) as b:
+            self.assertEqual(a.mode, "RGBA")
+            alpha = a.getchannel("A")
+            self.assertEqual(alpha.getpixel((0, 0)), 0)
+            self.assertEqual(alpha.getpixel((128, 128)), 255)
+            self.assertTrue(any(0 < v < 255 for v in alpha.getdata()), "antialiased edge")
+            # Over white, the clear icon is the opaque one, within rounding.
+            over = Image.alpha_composite(Image.new("RGBA", a.size, "white"), a.convert("RGBA")).convert("RGB")
+            worst = max(max(abs(p - q) for p, q in zip(x, y))
+                        for x, y in zip(over.getdata(), b.convert("RGB").getdata()))
+            self.assertLessEqual(worst, 2)
+
+    def test_background_shapes_and_formats(self):
+        with Image.open(self.make(["--back=000000", "1F600"], "1F600_48.png")) as icon:
+            self.assertEqual(icon.convert("RGB").getpixel((0, 0)), (0, 0, 0))
+        with Image.open(self.make(["--shape=circle", "1F600"], "1F600_48.png")) as icon:
+            self.assertEqual(icon.getchannel("A").getpixel((0, 0)), 0)
+            self.assertGreater(colourful(icon), 50)
+        with Image.open(self.make(["--format=bmp", "--transparent", "1F600"], "1F600_32.bmp")) as icon:
+            self.assertEqual(icon.mode, "RGB")
+            self.assertGreater(colourful(icon), 20)
+        ico = self.make(["--format=ico", "--multi-ico", "--transparent", "1F600"], "1F600.ico")
+        listing = subprocess.run(["icotool", "-l", ico], capture_output=True, text=True, check=True).stdout
+        self.assertEqual(listing.count("bit-depth=32"), 3, listing)
+        with Image.open(ico) as icon:
+            icon.size = (48, 48)
+            self.assertGreater(colourful(icon), 50)
+
+    def test_bad_choice_is_a_usage_error(self):
+        done = run(["--color=maybe", "1F600"], os.path.join(self.scratch, "bad"))
+        self.assertEqual(done.returncode, 2)
+        self.assertIn(b"--color", done.stderr)
+        self.assertEqual(done.stderr.count(b"\n"), 1)
+        self.assertFalse(os.path.exists(os.path.join(self.scratch, "bad")))
+
+
+if __name__ == "__main__":
+    unittest.main()

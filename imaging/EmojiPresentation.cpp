@@ -28,6 +28,9 @@ bool PresentsAsEmoji(std::u32string_view text) {
   if (text.empty()) return false;
   if (text.find(kTextSelector) != std::u32string_view::npos) return false;
   if (text.find(kEmojiSelector) != std::u32string_view::npos) return true;
+  // A skin tone or a tag sequence makes an emoji of its base.
+  for (char32_t c : text)
+    if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F)) return true;
   return InRanges(kEmojiPresentationRanges, text.front());
 }
 

@@ -62,3 +62,9 @@ gtest_discover_tests(whole_font_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVE
 # One in 97 of the covered characters, quick enough for every run.
 gtest_discover_tests(whole_font_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
                      TEST_FILTER *NinetySeventh*)
+
+# Every emoji the colour emoji font has, in colour at every size: a minute.
+add_executable(color_emoji_palette_tests ${CMAKE_CURRENT_LIST_DIR}/core/ColorEmojiPaletteTest.cpp)
+target_link_libraries(color_emoji_palette_tests PRIVATE tolvane_imaging tolvane_palette tolvane_reference GTest::gtest_main)
+gtest_discover_tests(color_emoji_palette_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                     PROPERTIES LABELS palette TIMEOUT 900)

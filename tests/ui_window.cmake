@@ -27,6 +27,7 @@ set(WINDOW_TEST_files createButtonWritesAndLogsEachFile anUnwritableFolderShowsT
     homeFoldersAsBytes folderButtonWithoutOpenerSaysWhy createMenuWritesSetsOneLineAFile)
 # The render mode and the background's shape: chosen, drawn, written, kept.
 set(WINDOW_TEST_choices renderModeIsChosenDrawnWrittenAndRemembered shapeIsChosenDrawnWrittenAndRemembered
+    colourEmojiIsChosenDrawnWrittenAndRemembered
     aMalformedRenderSettingFallsBackAndKeepsTheFile aDroppedFontDrawsFirstIsKeptAndCanBeDropped)
 
 set(window_test_grouped)

@@ -77,6 +77,7 @@ FormExtras::FormExtras(TForm1& form)
       config_(std::make_unique<ConfigFile>()),
       kept_(std::make_unique<KeptSymbols>(*config_)),
       render_(std::make_unique<KeptSetting<RenderMode>>(*config_, kKeptRenderMode)),
+      color_(std::make_unique<KeptSetting<ColorChoice>>(*config_, kKeptColor)),
       shape_(std::make_unique<KeptSetting<BackgroundShape>>(*config_, kKeptShape)),
       font_(LoadKeptFont(*config_)) {
   // A kept font that can no longer be used (its file gone, say) is reported
@@ -115,6 +116,7 @@ IconRequest FormExtras::RequestOfControls(std::optional<FileFormat> format, std:
   request.center = form_.cb_center->isChecked();
   request.bold = form_.cb_bold->isChecked();
   request.render = render_->Chosen();
+  request.color = color_->Value();
   request.shape = shape_->Value();
   request.shapeIsKept = true;
   request.format = format;
@@ -265,6 +267,7 @@ QMenu* FormExtras::SymbolMenu(char32_t character, TImage* preview) {
       CopyToClipboard(PreviewImageData(preview->Picture(), form_.TransColor), character);
     });
     AddRenderChoices(menu);
+    AddColorChoice(menu);
     AddShapeChoices(menu);
     AddFontChoices(menu);
   } else {
@@ -287,6 +290,7 @@ QMenu* FormExtras::CreateMenu() {
   for (const auto& [text, kit] : choices)
     menu->addAction(text, [this, kit = kit] { form_.Guarded([&] { WriteSet(kit); }); });
   AddRenderChoices(menu);
+  AddColorChoice(menu);
   AddShapeChoices(menu);
   AddFontChoices(menu);
   return menu;
@@ -317,6 +321,20 @@ void AddChoiceGroup(QMenu* menu, std::initializer_list<T> values, const KeptSett
 void FormExtras::AddRenderChoices(QMenu* menu) {
   AddChoiceGroup(menu, {RenderMode::kSample, RenderMode::kCrisp, RenderMode::kSmooth, RenderMode::kAuto}, *render_, "render-",
                  &RenderModeName, &RenderChoiceText, [this](RenderMode mode) { ChooseRenderMode(mode); });
+}
+
+// Colour emoji: on draws a symbol's colour picture wherever a colour font
+// has one.
+void FormExtras::AddColorChoice(QMenu* menu) {
+  menu->addSeparator();
+  QAction* action = menu->addAction(ColorEmojiText());
+  action->setObjectName("color-emoji");
+  action->setCheckable(true);
+  action->setChecked(color_->Value() == ColorChoice::kOn);
+  connect(action, &QAction::toggled, this, [this](bool on) {
+    color_->Choose(on ? ColorChoice::kOn : ColorChoice::kOff);
+    form_.Guarded([this] { form_.UpdatePreview(); });
+  });
 }
 
 void FormExtras::AddShapeChoices(QMenu* menu) {

@@ -63,6 +63,7 @@ class FormExtras : public QObject {
   QMenu* CreateMenu();
   void AddRenderChoices(QMenu* menu);
   void AddShapeChoices(QMenu* menu);
+  void AddColorChoice(QMenu* menu);
   void AddFavouriteAction(QMenu* menu, char32_t character);
   void AddPreviewImageActions(QMenu* menu, char32_t character);
   void CopyToClipboard(QMimeData* data, char32_t character);
@@ -84,6 +85,7 @@ class FormExtras : public QObject {
   std::unique_ptr<ConfigFile> config_;  // favourites, recent symbols, kept choices
   std::unique_ptr<KeptSymbols> kept_;
   std::unique_ptr<KeptSetting<RenderMode>> render_;
+  std::unique_ptr<KeptSetting<ColorChoice>> color_;
   std::unique_ptr<KeptSetting<BackgroundShape>> shape_;
   std::optional<FontChoice> font_;  // drawn first, kept in the settings file
   std::unique_ptr<FontSource> fontSource_;

@@ -100,6 +100,8 @@ std::string TerminalLine(const std::string& message) { return "tolvane: " + Prin
 
 std::string NoDisplayLine() { return TerminalLine("no display: set DISPLAY or use tolvane-cli"); }
 
+QString ColorEmojiText() { return QStringLiteral("カラー絵文字"); }
+
 QString RenderChoiceText(RenderMode mode) {
   switch (mode) {
     case RenderMode::kSample: return QStringLiteral("描画: 標準 (512 ピクセルから縮小)");

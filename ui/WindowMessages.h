@@ -32,6 +32,7 @@ QString ShapeChoiceText(BackgroundShape shape);
 
 // The previews' and the create button's context menus: the render mode.
 QString RenderChoiceText(RenderMode mode);
+QString ColorEmojiText();
 
 // The previews' and the create button's context menus: the font drawn first.
 QString ChooseFontText();     // "フォントを選択..."

@@ -129,12 +129,13 @@ class WindowTest : public QObject {
     palette()->ScrollIntoView(item);
     QTest::mouseClick(palette()->viewport(), Qt::LeftButton, {}, palette()->ItemRect(item).center());
   }
-  // Opens the context menu of a palette button (given by its code) or of a preview.
+  // Opens the context menu of a palette button (given by its code), of a
+  // preview or of a button of the form.
   QMenu* openContextMenu(const QString& target) {
-    if (target.startsWith("im")) {
-      QWidget* image = Find<QWidget>(form(), target.toUtf8());
-      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), image->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(image, &event);
+    if (target.startsWith("im") || target.startsWith("B_")) {
+      QWidget* widget = Find<QWidget>(form(), target.toUtf8());
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(widget, &event);
     } else {
       TButtonItem* item = button(char16_t(target.toInt(nullptr, 16)));
       palette()->ScrollIntoView(item);
@@ -1125,6 +1126,33 @@ class WindowTest : public QObject {
     choose(Find<TRadioGroup>(form(), "RG_FileType"), 1);  // .bmp
     QVERIFY(!preview("im48").hasAlphaChannel());
     QCOMPARE(preview("im48"), tolvane::ToQImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {}).images[0]));
+  }
+
+  // Colour emoji from the create button's menu: the alarm clock's colour
+  // picture in the previews and the files, kept for the next window, and
+  // off again gives the glyph colour.
+  void colourEmojiIsChosenDrawnWrittenAndRemembered() {
+    triggerMenuAction(openContextMenu("B_CreateIcon"), "カラー絵文字");
+    tolvane::PreviewOptions colour;
+    colour.color = tolvane::ColorChoice::kOn;
+    const tolvane::Preview expected = tolvane::ComposePreview(tolvane::InstalledFonts(), colour);
+    QCOMPARE(preview("im48"), tolvane::ToPreviewImage(expected.images[0], expected.alpha[0]));
+    int vivid = 0;  // the red bells and frame
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) vivid += preview("im48").pixelColor(x, y).saturation() > 100;
+    QVERIFY2(vivid > 100, qPrintable(QString::number(vivid)));
+
+    click("B_CreateIcon");
+    QCOMPARE(QImage(savePath() + "/23F0_48.png").convertToFormat(QImage::Format_RGB32),
+             preview("im48").convertToFormat(QImage::Format_RGB32));
+    QSettings settings(configPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("color").toString(), QString("on"));
+
+    TForm1 next;
+    QCOMPARE(Find<TImage>(next, "im48")->Picture(), tolvane::ToPreviewImage(expected.images[0], expected.alpha[0]));
+    triggerMenuAction(openContextMenu("im48"), "カラー絵文字");
+    QCOMPARE(preview("im48"), tolvane::ToPreviewImage(tolvane::ComposePreview(tolvane::InstalledFonts(), {}).images[0], {}));
+    QCOMPARE(QSettings(configPath(), QSettings::IniFormat).value("color").toString(), QString("off"));
   }
 
   // A font file dropped on the window draws first, is kept for the next

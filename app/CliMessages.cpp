@@ -221,6 +221,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kColorGlyph:
       return {"the colour glyph of the font {path} cannot be drawn: its colour data is broken",
               "フォント {path} のカラーグリフは描けません（カラーのデータが壊れています）。"};
+    case FailureKind::kColorBitmapSvg:
+      return {"the colour picture of {path} is a bitmap, not outlines: write PNG, or give --embed-bitmap to embed it in the SVG file, or --color=off",
+              "{path} のカラー絵文字はビットマップで、輪郭がありません。PNG で作成するか、SVG ファイルに埋め込むには --embed-bitmap を、単色にするには --color=off を指定してください。"};
     case FailureKind::kUnknownGlyph:
       return {"the font {other} has no glyph named {path}",
               "フォント {other} に {path} という名前のグリフはありません。"};

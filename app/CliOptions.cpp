@@ -112,6 +112,10 @@ const char* const kCliUsage =
     "                        auto beyond the palette's symbols, off for them.\n"
     "                        The glyph colour, bold and --render do not apply to\n"
     "                        a colour picture\n"
+    "      --embed-bitmap    an SVG file of a colour picture that exists only as\n"
+    "                        bitmaps (as most emoji fonts' do) holds it as a PNG\n"
+    "                        image; without it such a file is refused. Sets\n"
+    "                        always embed it\n"
     "      --font=FONT       draw with FONT first, a font file (TrueType,\n"
     "                        OpenType, a collection, WOFF) or an installed\n"
     "                        family's name; what it lacks comes from the\n"
@@ -176,7 +180,7 @@ constexpr bool IsDrawableCharacter(char32_t c) {
 }
 
 enum LongOnly { kFore = 256, kBack, kNoCenter, kMultiIco, kMargin, kRender, kVersion, kFind, kLimit, kKit, kShape, kFont, kFace, kGlyph,
-               kAxis, kJson, kName, kAppId, kBase, kDarkFore, kText, kColor };
+               kAxis, kJson, kName, kAppId, kBase, kDarkFore, kText, kColor, kEmbedBitmap };
 
 constexpr option kOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -190,6 +194,7 @@ constexpr option kOptions[] = {
     {"margin", required_argument, nullptr, kMargin},
     {"render", required_argument, nullptr, kRender},
     {"color", required_argument, nullptr, kColor},
+    {"embed-bitmap", no_argument, nullptr, kEmbedBitmap},
     {"out", required_argument, nullptr, 'o'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
@@ -598,6 +603,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments, MessageLan
       case kMargin: request.marginPercent = parser.Margin(spelling, value); break;
       case kRender: request.render = parser.Render(spelling, value); break;
       case kColor: request.color = parser.Colour(spelling, value); break;
+      case kEmbedBitmap: request.embedBitmap = true; break;
       case kKit: request.kit = parser.Kit(spelling, value); break;
       case kShape:
         request.shape = parser.Shape(spelling, value);

@@ -46,7 +46,8 @@ std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, cha
   CheckSomeFontDraws(fonts, look);
   if (plan.kit) return MakeIconKit(fonts, plan, character);
   const std::string stem = FileStem(character);
-  if (plan.format == FileFormat::kSvg) return {{WholeFileName(character, FileFormat::kSvg), EncodeSvgIcon(fonts, look)}};
+  if (plan.format == FileFormat::kSvg) return {{WholeFileName(character, FileFormat::kSvg), EncodeSvgIcon(fonts, look, std::nullopt,
+                                                                               plan.embedBitmap ? SvgBitmaps::kEmbed : SvgBitmaps::kRefuse)}};
   std::vector<AlphaPlane> alpha;
   const std::vector<Bitmap24> images = ComposeIcons(fonts, look, plan.sizes, &alpha);
   if (plan.multiIco) {

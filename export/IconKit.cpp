@@ -18,6 +18,7 @@
 #include "export/TransparencyKey.h"
 #include "export/WebTexts.h"
 #include "imaging/Contrast.h"
+#include "imaging/FontLibrary.h"
 #include "imaging/GlyphPath.h"
 #include "imaging/InkPieces.h"
 #include "imaging/OutlineIcons.h"
@@ -54,6 +55,14 @@ Bitmap32 DrawIconIn(FontLibrary& fonts, PreviewOptions look, RenderMode mode, in
   const int sides[] = {side};
   const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
   return WithAlphaOrKey(images[0], alpha[0], kTransColor);
+}
+
+// The themed and symbolic icons are one colour: a colour picture's own
+// glyph where a font has one, else its silhouette.
+PreviewOptions OneColour(FontLibrary& fonts, PreviewOptions look) {
+  const GlyphSource source = fonts.resolve(look.character, look.bold).source;
+  if (source != GlyphSource::kMissing && source != GlyphSource::kBlank) look.color = ColorChoice::kOff;
+  return look;
 }
 
 // The touch and maskable icons: opaque squares, which the platforms cut to
@@ -127,7 +136,7 @@ std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std:
   // The themed icon: only its alpha counts, laid out as the maskable one so
   // that a launcher's mask keeps it whole (and its glyph is the maskable
   // one's, drawn once).
-  PreviewOptions monochrome = maskable;
+  PreviewOptions monochrome = OneColour(fonts, maskable);
   monochrome.transparent = true;
   monochrome.glyphColor = 0x000000;
   const int monochromeSides[] = {kMonochromeSide};
@@ -209,7 +218,7 @@ std::vector<KitFile> DesktopKit(FontLibrary& fonts, const PreviewOptions& look, 
   for (int side : kHicolorSides)
     files.push_back({folder + "hicolor/" + Side(side) + "/apps/" + id + ".png", png(side)});
   files.push_back({folder + "hicolor/scalable/apps/" + id + ".svg", EncodeSvgIcon(fonts, look)});
-  PreviewOptions symbolic = look;
+  PreviewOptions symbolic = OneColour(fonts, look);
   symbolic.transparent = true;
   symbolic.glyphColor = kSymbolicColor;
   files.push_back({folder + "hicolor/symbolic/apps/" + id + "-symbolic.svg", EncodeSvgIcon(fonts, symbolic)});

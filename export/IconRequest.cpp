@@ -46,11 +46,13 @@ std::variant<IconPlan, RequestProblem> PlanIcons(const IconRequest& request) {
   look.bold = request.bold;
   look.marginPercent = request.marginPercent;
   look.render = request.render.value_or(kDefaultRenderMode);
+  look.color = request.color.value_or(ColorChoice::kOff);
   look.shape = shape;
   plan.render = request.render;
   plan.color = request.color;
   plan.sizes = request.sizes ? *request.sizes : std::vector<int>(kDefaultSizes.begin(), kDefaultSizes.end());
   plan.multiIco = request.multiIco;
+  plan.embedBitmap = request.embedBitmap;
   plan.kit = request.kit;
   plan.kitTraits = request.kitTraits;
   plan.font = request.font;

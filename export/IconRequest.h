@@ -26,6 +26,7 @@ struct IconRequest {
   std::optional<FileFormat> format;       // empty: PNG
   std::optional<std::vector<int>> sizes;  // empty: 48, 32, 16
   bool multiIco = false;                  // one icon file holding every size
+  bool embedBitmap = false;               // a bitmap colour picture embedded in an SVG file, not refused
   std::optional<IconKit> kit;             // a set instead of files of one format
   KitTraits kitTraits;                    // what a set says of its app
   std::optional<FontChoice> font;         // drawn first, the standard fonts after it
@@ -55,6 +56,7 @@ struct IconPlan {
   FileFormat format = FileFormat::kPng;
   std::vector<int> sizes;
   bool multiIco = false;
+  bool embedBitmap = false;
   std::optional<IconKit> kit;
   KitTraits kitTraits;
   std::optional<FontChoice> font;  // the front end makes its FontSource from it

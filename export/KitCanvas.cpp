@@ -1,5 +1,7 @@
 #include "export/KitCanvas.h"
 
+#include "imaging/ColorIcons.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "export/IconKit.h"
 #include "export/TransparencyKey.h"
 #include "imaging/BlendTable.h"
+#include "imaging/ColorIcons.h"
 
 namespace tolvane {
 namespace {
@@ -169,6 +172,12 @@ void KitCanvas::Compose(FontLibrary& fonts, const PreviewOptions& look, RenderMo
 
 std::vector<const Bitmap32*> KitCanvas::Draw(FontLibrary& fonts, const PreviewOptions& look,
                                              std::optional<RenderMode> render, std::span<const int> sides) {
+  // A colour picture has no render modes: every side composed at once.
+  if (ColorGlyphFor(fonts, look)) {
+    std::vector<const Bitmap32*> images(sides.size(), nullptr);
+    Compose(fonts, look, KitRenderMode(render, sides.front()), sides, images);
+    return images;
+  }
   std::vector<RenderMode> modes;
   for (int side : sides) modes.push_back(KitRenderMode(render, side));
   // A crisp side of the default modes is checked against the smooth one,

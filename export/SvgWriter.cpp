@@ -5,18 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "export/ColorSvg.h"
+#include "imaging/ColorIcons.h"
+
 namespace tolvane {
 namespace {
 
 // Path data counts in tenths of a unit: at 512 units a tenth is far below
 // what any screen shows, and a point takes a few characters.
 constexpr double kTenths = 10.0;
-
-std::string HexColor(TColor color) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
-  return text;
-}
 
 struct Tenths {
   long x = 0;
@@ -79,25 +76,29 @@ class PathData {
   bool lastHasPoint_ = false;
 };
 
-// A length to a tenth of a unit: "256", "102.4".
-std::string Number(double units) {
+}  // namespace
+
+std::string SvgHexColor(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(color), GreenOf(color), BlueOf(color));
+  return text;
+}
+
+std::string SvgNumber(double units) {
   const long tenths = std::lround(units * kTenths);
   return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
 }
 
-// The shape's element, without its closing "/>".
-std::string ShapeElement(BackgroundShape shape, int side) {
+std::string SvgShapeElement(BackgroundShape shape, int side) {
   const std::string extent = std::to_string(side);
   if (shape == BackgroundShape::kCircle) {
-    const std::string half = Number(side / 2.0);
+    const std::string half = SvgNumber(side / 2.0);
     return "<circle cx=\"" + half + "\" cy=\"" + half + "\" r=\"" + half + "\"";
   }
   std::string rect = "<rect width=\"" + extent + "\" height=\"" + extent + "\"";
-  if (shape == BackgroundShape::kRounded) rect += " rx=\"" + Number(kRoundedCornerShare * side) + "\"";
+  if (shape == BackgroundShape::kRounded) rect += " rx=\"" + SvgNumber(kRoundedCornerShare * side) + "\"";
   return rect;
 }
-
-}  // namespace
 
 std::string SvgPathData(const GlyphPath& path) {
   PathData data;
@@ -113,12 +114,12 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + extent + " " + extent + "\">";
   // A style rule outranks the fill attribute, and only under a dark scheme.
   if (darkGlyphColor)
-    svg += "<style>@media (prefers-color-scheme:dark){path{fill:" + HexColor(*darkGlyphColor) + "}}</style>";
+    svg += "<style>@media (prefers-color-scheme:dark){path{fill:" + SvgHexColor(*darkGlyphColor) + "}}</style>";
   // Ink the placement puts beyond a shaped background is cut off, as in the bitmaps.
-  if (cut) svg += "<clipPath id=\"shape\">" + ShapeElement(shape, side) + "/></clipPath>";
-  if (background) svg += ShapeElement(shape, side) + " fill=\"" + HexColor(*background) + "\"/>";
+  if (cut) svg += "<clipPath id=\"shape\">" + SvgShapeElement(shape, side) + "/></clipPath>";
+  if (background) svg += SvgShapeElement(shape, side) + " fill=\"" + SvgHexColor(*background) + "\"/>";
   if (!path.segments.empty()) {
-    svg += "<path fill=\"" + HexColor(glyphColor) + "\"";
+    svg += "<path fill=\"" + SvgHexColor(glyphColor) + "\"";
     if (cut) svg += " clip-path=\"url(#shape)\"";
     if (path.evenOdd) svg += " fill-rule=\"evenodd\"";
     svg += " d=\"" + SvgPathData(path) + "\"/>";
@@ -127,7 +128,9 @@ Bytes EncodeSvg(const GlyphPath& path, int side, TColor glyphColor, std::optiona
   return Bytes(svg.begin(), svg.end());
 }
 
-Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor) {
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor,
+                    SvgBitmaps bitmaps) {
+  if (const ColorGlyph* colour = ColorGlyphFor(fonts, look)) return EncodeColorSvg(*colour, look, bitmaps);
   const BackgroundShape shape = look.transparent ? BackgroundShape::kSquare : look.shape;
   const IconLayout layout{look.bold, look.center, ShapeMarginPercent(shape, look.marginPercent), kCanvasSide};
   const std::optional<TColor> background =

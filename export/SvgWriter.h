@@ -28,6 +28,18 @@ inline constexpr int kSvgSide = kCanvasSide;
 
 // The SVG icon of `look`, drawn in `fonts`: its character, colours, transparency, bold,
 // centring, margin and background shape. One file serves every size, since it scales.
-Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor = std::nullopt);
+// A colour picture (ColorChoice) is drawn as its colour outlines; one that
+// exists only as bitmaps is embedded as a PNG image with `bitmaps` kEmbed,
+// and refused with Failure(kColorBitmapSvg) with kRefuse.
+enum class SvgBitmaps { kRefuse, kEmbed };
+Bytes EncodeSvgIcon(FontLibrary& fonts, const PreviewOptions& look, std::optional<TColor> darkGlyphColor = std::nullopt,
+                    SvgBitmaps bitmaps = SvgBitmaps::kEmbed);
+
+// "#rrggbb".
+std::string SvgHexColor(TColor color);
+// A length to a tenth of a unit: "256", "102.4".
+std::string SvgNumber(double units);
+// The background shape's element on a `side` square, without its closing "/>".
+std::string SvgShapeElement(BackgroundShape shape, int side);
 
 }  // namespace tolvane

@@ -89,6 +89,22 @@ const ColorGlyph* ColorGlyphFor(FontLibrary& fonts, const PreviewOptions& option
   return nullptr;
 }
 
+std::optional<Affine> ColorPictureLayout(const ColorGlyph& glyph, bool center, int marginPercent, int side) {
+  StrikeCache strikes;
+  const std::optional<FontBox> ink = PictureBounds(glyph, strikes);
+  if (!ink || !(ink->xMax > ink->xMin) || !(ink->yMax > ink->yMin)) return std::nullopt;
+  return PictureToSquare(glyph, *ink, center, marginPercent, side);
+}
+
+int NativeSide(const ColorGlyph& glyph, bool center, int marginPercent, int side) {
+  if (glyph.format != ColorFormat::kBitmap) return side;
+  const std::optional<Affine> layout = ColorPictureLayout(glyph, center, marginPercent, side);
+  if (!layout) return side;
+  const double largest = LoadStrikeBitmap(glyph.face, glyph.pieces.front().glyphIndex, 1e9).ppem;
+  const double needed = layout->xx * UnitsPerEm(glyph.face);
+  return std::clamp(int(std::ceil(side * largest / needed)), 1, side);
+}
+
 ColorPictures DrawColorPictures(const ColorGlyph& glyph, bool center, int marginPercent, std::span<const int> sizes,
                                 TColor foreground) {
   StrikeCache strikes;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct ColorPictures {
   // larger than it: the picture is enlarged, not drawn at its size.
   double enlargedFrom = 0;
 };
+
+// Where the picture's font units land on a `side` square (y down) for the
+// layout DrawColorPictures describes; none for a picture without ink.
+std::optional<Affine> ColorPictureLayout(const ColorGlyph& glyph, bool center, int marginPercent, int side);
+
+// The side at which the picture of a `side` square is drawn at its bitmap
+// strike's own scale: `side` for a picture drawn from outlines, and where the
+// strike is larger.
+int NativeSide(const ColorGlyph& glyph, bool center, int marginPercent, int side);
 
 // The picture on a square of each of `sizes`: centred, its ink filling the
 // square inside the margin (a share of the side); or, uncentred, its em box

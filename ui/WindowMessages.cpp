@@ -40,6 +40,8 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kFolderLink:
       return "{path} はアイコン一式のフォルダの位置にあるシンボリックリンクです。リンク先には書き込みません。";
     case FailureKind::kColorGlyph: return "フォント {path} のカラーグリフは描けません（カラーのデータが壊れています）。";
+    case FailureKind::kColorBitmapSvg:
+      return "{path} のカラー絵文字はビットマップで、輪郭がないため SVG ファイルにできません。カラー絵文字を切るか、PNG で作成してください。";
     case FailureKind::kUnknownGlyph: return "フォント {other} に {path} という名前のグリフはありません。";
     case FailureKind::kUnknownAxis: return "フォント {other} に可変軸 {path} はありません。";
     case FailureKind::kAxisRange: return "可変軸 {path} の値がフォントの範囲 {other} の外にあります。";

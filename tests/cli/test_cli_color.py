@@ -98,6 +98,44 @@ class Colour(unittest.TestCase):
             icon.size = (48, 48)
             self.assertGreater(colourful(icon), 50)
 
+    def rendered(self, svg, side=128):
+        png = svg + ".png"
+        subprocess.run(["rsvg-convert", "-w", str(side), svg, "-o", png], check=True)
+        return Image.open(png)
+
+    def test_svg_of_a_bitmap_picture_is_refused_or_embedded(self):
+        out = os.path.join(self.scratch, "refused")
+        done = run(["--format=svg", "1F600"], out)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"U+1F600", done.stderr)
+        self.assertIn(b"--embed-bitmap", done.stderr)
+        self.assertEqual(os.listdir(out) if os.path.isdir(out) else [], [])
+        svg = self.make(["--format=svg", "--embed-bitmap", "--shape=circle", "--back=336699", "1F600"], "1F600.svg")
+        with open(svg, "rb") as f:
+            text = f.read()
+        self.assertNotIn(b"<text", text)
+        self.assertIn(b"data:image/png;base64,", text)
+        with self.rendered(svg) as picture:
+            self.assertGreater(colourful(picture), 1000)
+            self.assertEqual(picture.getchannel("A").getpixel((1, 1)), 0)  # outside the circle
+
+    def test_web_set_in_colour(self):
+        folder = os.path.dirname(self.make(["--kit=web", "--transparent", "1F600"], "1F600-web/favicon.ico"))
+        listing = subprocess.run(["icotool", "-l", os.path.join(folder, "favicon.ico")],
+                                 capture_output=True, text=True, check=True).stdout
+        self.assertEqual(listing.count("bit-depth=32"), 3, listing)
+        with self.rendered(os.path.join(folder, "favicon.svg")) as picture:
+            self.assertGreater(colourful(picture), 1000)
+        for name in ("apple-touch-icon.png", "icon-192.png", "icon-maskable-512.png"):
+            with self.subTest(name=name), Image.open(os.path.join(folder, name)) as icon:
+                self.assertGreater(colourful(icon), icon.width * icon.height // 10)
+        # The themed icon is one colour: the glyph of a font that has one, its
+        # eyes and mouth clear, not the picture's solid silhouette.
+        with Image.open(os.path.join(folder, "icon-monochrome-512.png")) as icon:
+            alpha = icon.getchannel("A")
+            self.assertEqual(colourful(icon), 0)
+            self.assertEqual(alpha.getpixel((256, 256)), 0)
+
     def test_bad_choice_is_a_usage_error(self):
         done = run(["--color=maybe", "1F600"], os.path.join(self.scratch, "bad"))
         self.assertEqual(done.returncode, 2)

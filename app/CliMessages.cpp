@@ -323,6 +323,12 @@ std::string StatusLine(const std::string& path, std::string_view family) {
   return family.empty() ? path + " 作成" : path + " 作成 (" + std::string(family) + ")";
 }
 
+std::string EnlargedNote(int height, MessageLanguage language) {
+  const std::string pixels = std::to_string(height);
+  return language == MessageLanguage::kJapanese ? pixels + " px のビットマップから拡大"
+                                                : "enlarged from a " + pixels + "-px bitmap";
+}
+
 MessageLanguage LanguageFromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);

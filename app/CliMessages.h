@@ -91,6 +91,9 @@ std::string UsageHint(MessageLanguage language);
 // With `family`, the font family that drew the file, after the line:
 // "<path> 作成 (Material Icons)".
 std::string StatusLine(const std::string& path, std::string_view family = {});
+// What a status line adds for a colour picture enlarged from its font's
+// bitmap of `height` pixels.
+std::string EnlargedNote(int height, MessageLanguage language);
 
 
 }  // namespace tolvane

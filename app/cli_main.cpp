@@ -23,7 +23,9 @@
 #include "app/IconBatch.h"
 #include "app/ProgramInfo.h"
 #include "export/FileNames.h"
+#include "export/OutputDirectory.h"
 #include "export/OutputFolder.h"
+#include "imaging/ColorIcons.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphNames.h"
 
@@ -158,7 +160,10 @@ class DrawingFamilies {
       : folder_(folder + "/") {
     if (!plan.font) return;
     FontLibrary library(fonts);
-    for (char32_t c : characters) families_[FileStem(c)] = std::string(library.resolve(c, plan.look.bold).family);
+    for (char32_t c : characters) {
+      const ColorGlyph* colour = ColorGlyphFor(library, LookFor(plan, c));
+      families_[FileStem(c)] = std::string(colour ? colour->family : library.resolve(c, plan.look.bold).family);
+    }
   }
 
   // The family that drew the file at `path` in the output folder: its name,
@@ -174,6 +179,38 @@ class DrawingFamilies {
  private:
   std::string folder_;
   std::map<std::string, std::string> families_;
+};
+
+// The files whose colour picture is enlarged from its font's bitmap, which
+// their status lines say: found before the drawing threads start, as they
+// will draw them.
+class EnlargedPictures {
+ public:
+  EnlargedPictures(const FontSource& fonts, const IconPlan& plan, const std::vector<char32_t>& characters,
+                   const std::string& folder, MessageLanguage language) {
+    if (plan.kit || plan.format == FileFormat::kSvg) return;
+    FontLibrary library(fonts);
+    for (char32_t c : characters) {
+      const PreviewOptions look = LookFor(plan, c);
+      const ColorGlyph* glyph = ColorGlyphFor(library, look);
+      if (!glyph || glyph->format != ColorFormat::kBitmap) continue;
+      std::string note;
+      for (int side : plan.sizes)
+        if (const int height = EnlargedFromStrike(*glyph, look.center, look.marginPercent, side)) {
+          note = EnlargedNote(height, language);
+          if (!plan.multiIco) notes_[PathInFolder(folder, SizedName(FileStem(c), side, FileExtension(plan.format)))] = note;
+        }
+      if (plan.multiIco && !note.empty()) notes_[PathInFolder(folder, WholeFileName(c, FileFormat::kIcon))] = note;
+    }
+  }
+
+  std::string_view Of(const std::string& path) const {
+    const auto found = notes_.find(path);
+    return found == notes_.end() ? std::string_view() : std::string_view(found->second);
+  }
+
+ private:
+  std::map<std::string, std::string> notes_;
 };
 
 // The characters named, then those the chosen font maps its named glyphs to,
@@ -288,7 +325,12 @@ int Run(const CliOptions& options, MessageLanguage language) {
     }
     const std::string folder = PreparedFolder(options);
     const DrawingFamilies families(*fonts, plan, characters, folder);
-    hooks.placed = [&](const std::string& path) { status.Line(path, families.Of(path)); };
+    const EnlargedPictures enlarged(*fonts, plan, characters, folder, language);
+    hooks.placed = [&](const std::string& path) {
+      const std::string_view family = families.Of(path), note = enlarged.Of(path);
+      status.Line(path, family.empty() || note.empty() ? std::string(family) + std::string(note)
+                                                        : std::string(family) + "; " + std::string(note));
+    };
     if (plan.kit)
       WriteKitBatch(*fonts, plan, characters, folder, hooks);
     else

@@ -51,6 +51,10 @@ double EmTopShare(FT_Face face) {
   return ascender + descender > 0 && ascender >= 0 ? ascender / (ascender + descender) : 0.8;
 }
 
+int LargestStrikeHeight(FT_Face face) {
+  return face->num_fixed_sizes > 0 ? face->available_sizes[ChooseStrike(face, 1e9)].height : 0;
+}
+
 bool HasColorBitmap(FT_Face face, FT_UInt glyph) {
   if (!FT_HAS_COLOR(face) || !FT_HAS_FIXED_SIZES(face) || glyph == 0) return false;
   if (FT_Select_Size(face, ChooseStrike(face, 0)) != 0) return false;

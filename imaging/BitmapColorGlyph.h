@@ -27,6 +27,9 @@ struct StrikeBitmap {
 double UnitsPerEm(FT_Face face);
 double EmTopShare(FT_Face face);
 
+// The height in pixels of the face's largest strike's pictures.
+int LargestStrikeHeight(FT_Face face);
+
 // Whether the face has a colour bitmap for the glyph.
 bool HasColorBitmap(FT_Face face, FT_UInt glyph);
 

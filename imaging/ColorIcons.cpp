@@ -105,6 +105,12 @@ int NativeSide(const ColorGlyph& glyph, bool center, int marginPercent, int side
   return std::clamp(int(std::ceil(side * largest / needed)), 1, side);
 }
 
+int EnlargedFromStrike(const ColorGlyph& glyph, bool center, int marginPercent, int side) {
+  if (glyph.format != ColorFormat::kBitmap) return 0;
+  // NativeSide rounds up: a side within a pixel of it is drawn at scale.
+  return NativeSide(glyph, center, marginPercent, side) + 1 < side ? LargestStrikeHeight(glyph.face) : 0;
+}
+
 ColorPictures DrawColorPictures(const ColorGlyph& glyph, bool center, int marginPercent, std::span<const int> sizes,
                                 TColor foreground) {
   StrikeCache strikes;
@@ -121,10 +127,7 @@ ColorPictures DrawColorPictures(const ColorGlyph& glyph, bool center, int margin
           continue;
         }
         const double pixelsPerEm = map.xx * UnitsPerEm(glyph.face);
-        const StrikeBitmap& bitmap = strikes.Get(glyph.face, piece.glyphIndex, pixelsPerEm);
-        // A strike smaller than the picture by more than rounding is enlarged.
-        if (bitmap.ppem < pixelsPerEm * 0.99) pictures.enlargedFrom = bitmap.ppem;
-        PaintStrikeBitmap(glyph.face, bitmap, placed, raster);
+        PaintStrikeBitmap(glyph.face, strikes.Get(glyph.face, piece.glyphIndex, pixelsPerEm), placed, raster);
       }
     }
     pictures.images.push_back(std::move(raster));

@@ -20,9 +20,6 @@ const ColorGlyph* ColorGlyphFor(FontLibrary& fonts, const PreviewOptions& option
 // A colour symbol's pictures, one a size.
 struct ColorPictures {
   std::vector<ColorRaster> images;
-  // The bitmap strike's size, in pixels per em, where some picture is drawn
-  // larger than it: the picture is enlarged, not drawn at its size.
-  double enlargedFrom = 0;
 };
 
 // Where the picture's font units land on a `side` square (y down) for the
@@ -33,6 +30,10 @@ std::optional<Affine> ColorPictureLayout(const ColorGlyph& glyph, bool center, i
 // strike's own scale: `side` for a picture drawn from outlines, and where the
 // strike is larger.
 int NativeSide(const ColorGlyph& glyph, bool center, int marginPercent, int side);
+
+// The height of the bitmap strike a `side` icon of the picture is enlarged
+// from; 0 where it is drawn at or below the strike's scale, or from outlines.
+int EnlargedFromStrike(const ColorGlyph& glyph, bool center, int marginPercent, int side);
 
 // The picture on a square of each of `sizes`: centred, its ink filling the
 // square inside the margin (a share of the side); or, uncentred, its em box

@@ -8,6 +8,8 @@ import unittest
 
 from PIL import Image
 
+import color_fonts
+
 CLI = os.environ["TOLVANE_CLI"]
 
 
@@ -135,6 +137,42 @@ class Colour(unittest.TestCase):
             alpha = icon.getchannel("A")
             self.assertEqual(colourful(icon), 0)
             self.assertEqual(alpha.getpixel((256, 256)), 0)
+
+    def test_chosen_bitmap_fonts_draw_and_broken_pictures_are_passed_over(self):
+        cbdt = color_fonts.cbdt_subset(os.path.join(self.scratch, "cbdt.ttf"))
+        sbix = color_fonts.sbix_font(os.path.join(self.scratch, "sbix.ttf"), cbdt)
+        broken = [
+            color_fonts.damaged_png(cbdt, os.path.join(self.scratch, "damaged.ttf")),
+            color_fonts.cbdt_length_past_table(cbdt, os.path.join(self.scratch, "long.ttf")),
+            color_fonts.sbix_offsets_outside(sbix, os.path.join(self.scratch, "outside.ttf")),
+        ]
+        drawn = {}
+        for font in [sbix] + broken:
+            with self.subTest(font=os.path.basename(font)):
+                out = os.path.join(self.scratch, os.path.basename(font) + "-out")
+                done = subprocess.run([CLI, "--out", out, "--font", font, "--color=on", "--transparent",
+                                       "--sizes=48", "1F600"], capture_output=True, timeout=120)
+                # Drawn (a broken picture by the installed emoji font) or
+                # refused in one line; never a crash.
+                self.assertIn(done.returncode, (0, 1), done.stderr)
+                if done.returncode == 1:
+                    self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
+                    continue
+                drawn[font] = done.stdout.decode()
+                with Image.open(os.path.join(out, "1F600_48.png")) as icon:
+                    self.assertGreater(colourful(icon), 500)
+        self.assertIn("(Tolvane Sbix Test)", drawn[sbix])
+        for font in broken:
+            self.assertNotIn("Tolvane", drawn.get(font, ""))
+
+    def test_status_line_says_when_a_bitmap_is_enlarged(self):
+        out = os.path.join(self.scratch, "sizes")
+        done = subprocess.run([CLI, "--out", out, "--sizes=48,256", "1F600"], capture_output=True, timeout=120,
+                              env=dict(os.environ, LC_ALL="C.UTF-8"))
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(lines[0], os.path.join(out, "1F600_48.png") + " 作成")
+        self.assertRegex(lines[1], r"1F600_256\.png 作成 \(enlarged from a \d+-px bitmap\)$")
 
     def test_bad_choice_is_a_usage_error(self):
         done = run(["--color=maybe", "1F600"], os.path.join(self.scratch, "bad"))

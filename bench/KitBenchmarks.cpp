@@ -125,6 +125,26 @@ void BM_FreshProcessSetFromAFontFile(benchmark::State& state) {
   state.counters["standard_ms"] = 1000 * standard / runs;
   state.counters["ratio"] = fromFile / standard;
 }
+// The grinning face's web set in colour, from the emoji font's bitmaps,
+// against the same set in one colour, alternately. The goal: at most twice.
+void BM_FreshProcessColourSetAgainstMonochrome(benchmark::State& state) {
+  double colour = 0, monochrome = 0;
+  for (auto _ : state) {
+    const double a = Seconds("--kit=web --color=on 1F600");
+    const double b = Seconds("--kit=web --color=off 1F600");
+    if (a < 0 || b < 0) state.SkipWithError("tolvane-cli failed");
+    colour += a;
+    monochrome += b;
+  }
+  std::filesystem::remove_all(kFolder);
+  const double runs = double(state.iterations());
+  state.SetLabel("colour web set from a bitmap emoji vs the one-colour set, fresh processes (goal: ratio <= 2)");
+  state.counters["colour_ms"] = 1000 * colour / runs;
+  state.counters["monochrome_ms"] = 1000 * monochrome / runs;
+  state.counters["ratio"] = colour / monochrome;
+}
+BENCHMARK(BM_FreshProcessColourSetAgainstMonochrome)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_FreshProcessSetFromAFontFile)
     ->ArgName("icon_font")
     ->Arg(0)

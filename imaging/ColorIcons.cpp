@@ -141,7 +141,7 @@ Bitmap24 PaintColorPicture(const ColorRaster& picture, TColor background, std::v
   const bool clear = background == kTransColor;
   if (alpha) alpha->assign(clear ? std::size_t(side) * picture.height() : 0, 0);
   const float under[3] = {RedOf(background) / 255.0f, GreenOf(background) / 255.0f, BlueOf(background) / 255.0f};
-  auto byte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < side; ++x) {
       const float* p = picture.pixel(x, y);

@@ -1,6 +1,7 @@
 #include "imaging/ColorResample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -18,8 +19,31 @@ struct AxisTaps {
   std::vector<std::vector<Tap>> taps;
 };
 
-float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float ToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+// sRGB's transfer both ways by table, for values in 0..1: a large picture
+// has a million values to convert, and the table's step is far below what an
+// 8-bit result shows.
+constexpr int kSteps = 16384;
+
+struct TransferTables {
+  std::array<float, kSteps + 1> toLinear;
+  std::array<float, kSteps + 1> toSrgb;
+  TransferTables() {
+    for (int i = 0; i <= kSteps; ++i) {
+      const double c = double(i) / kSteps;
+      toLinear[i] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+      toSrgb[i] = float(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+    }
+  }
+};
+
+const TransferTables& Tables() {
+  static const TransferTables tables;
+  return tables;
+}
+
+// `c` in 0..1.
+float ToLinear(float c) { return Tables().toLinear[std::size_t(c * kSteps + 0.5f)]; }
+float ToSrgb(float c) { return Tables().toSrgb[std::size_t(c * kSteps + 0.5f)]; }
 
 // Mitchell and Netravali's cubic (B = C = 1/3): smooth, little ringing.
 float Mitchell(double x) {

@@ -13,6 +13,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/OutlineColumnsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/FileNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PlatformSetsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/ColorPictureTest.cpp
 )
 target_link_libraries(core_tests PRIVATE tolvane_export tolvane_reference GTest::gtest_main)
 gtest_discover_tests(core_tests TEST_PREFIX core. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)

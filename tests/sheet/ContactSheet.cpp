@@ -4,6 +4,8 @@
 // render mode the 16 px icons enlarged three times without smoothing and the
 // 48 px ones, regular and bold, centred. Also prints which font families draw
 // each Unicode block, so a change to the font stack shows block by block.
+// And the palette's symbols that have an emoji form in colour at 16, 32 and
+// 48 px.
 //
 //   tolvane_sheet OUTPUT_FOLDER
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <QPainter>
 
 #include "tests/support/TestFonts.h"
+#include "imaging/EmojiPresentation.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
 #include "palette/SymbolRanges.h"
@@ -110,6 +113,39 @@ void DrawSheet(const std::vector<std::pair<char32_t, int>>& rows, std::size_t fi
   sheet.save(path);
 }
 
+// The palette's symbols that have an emoji form, in colour, 16 a row, each
+// drawn at `size` and shown at 48 px (16 px enlarged without smoothing).
+void DrawColourSheet(int size, const QString& path) {
+  std::vector<char32_t> emoji;
+  for (char32_t c = 0x2100; c <= 0x33FF; ++c)
+    if (IsAssignedSymbol(c) && HasEmojiForm(c)) emoji.push_back(c);
+  const int rows = int((emoji.size() + 15) / 16);
+  QImage sheet(kLabelWidth + 16 * kCell, rows * kCell, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  QFont font("DejaVu Sans Mono");
+  font.setPixelSize(12);
+  painter.setFont(font);
+  for (std::size_t i = 0; i < emoji.size(); ++i) {
+    const int top = int(i / 16) * kCell, left = kLabelWidth + int(i % 16) * kCell;
+    if (i % 16 == 0) {
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(4, top, kLabelWidth - 4, kCell), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::asprintf("U+%04X", unsigned(emoji[i])));
+    }
+    PreviewOptions options;
+    options.character = emoji[i];
+    options.color = ColorChoice::kOn;
+    const int sizes[] = {size};
+    const QImage icon = ToQImage(ComposeIcons(InstalledFonts(), options, sizes).front()).scaled(kIcon, kIcon);
+    painter.setPen(QColor::fromRgb(kFrame));
+    painter.drawRect(left + 2, top + 2, kIcon + 1, kIcon + 1);
+    painter.drawImage(left + 3, top + 3, icon);
+  }
+  painter.end();
+  sheet.save(path);
+}
+
 std::string FamilyOf(const ResolvedGlyph& glyph) {
   switch (glyph.source) {
     case GlyphSource::kBlank: return "(blank)";
@@ -169,6 +205,8 @@ int main(int argc, char** argv) {
   for (const Variant& variant : kVariants)
     for (std::size_t first = 0, page = 1; first < rows.size(); first += kRowsPerSheet, ++page)
       DrawSheet(rows, first, variant, folder + QString::asprintf("/%s-%zu.png", variant.name, page));
+
+  for (int size : {16, 32, 48}) DrawColourSheet(size, folder + QString::asprintf("/colour-emoji-%d.png", size));
 
   const QString reportPath = folder + "/families.txt";
   FILE* report = std::fopen(QFile::encodeName(reportPath).constData(), "w");

@@ -17,6 +17,7 @@
 #include "export/KitPreview.h"
 #include "export/TransparencyKey.h"
 #include "export/WebTexts.h"
+#include "imaging/ColorIcons.h"
 #include "imaging/Contrast.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphPath.h"
@@ -156,17 +157,50 @@ std::vector<KitFile> WebKit(FontLibrary& fonts, const PreviewOptions& look, std:
 constexpr std::array<std::pair<const char*, int>, 5> kLegacyLauncherSides = {
     {{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144}, {"xxxhdpi", 192}}};
 
+// The adaptive icon's densities, its 108 dp side in pixels at each.
+constexpr std::array<std::pair<const char*, int>, 5> kAdaptiveDensitySides = {
+    {{"mdpi", 108}, {"hdpi", 162}, {"xhdpi", 216}, {"xxhdpi", 324}, {"xxxhdpi", 432}}};
+
+// A colour picture's adaptive layer: a clear PNG a density, cropped and
+// centred inside the safe circle.
+void AddAdaptivePngs(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
+                     const std::string& folder, const std::string& name, std::vector<KitFile>& files) {
+  PreviewOptions layer = look;
+  layer.transparent = true;
+  layer.center = true;
+  layer.shape = BackgroundShape::kSquare;
+  layer.marginPercent = std::max(look.marginPercent, kAdaptiveMargin);
+  std::vector<int> sides;
+  for (const auto& [density, side] : kAdaptiveDensitySides) sides.push_back(side);
+  const std::vector<const Bitmap32*> drawn = KitCanvas::ForNewSet().Draw(fonts, layer, render, sides);
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    files.push_back({folder + "drawable-" + kAdaptiveDensitySides[i].first + "/" + name + ".png",
+                     EncodePng(*drawn[i], PngDeflate::kRuns)});
+}
+
 std::vector<KitFile> AndroidKit(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render) {
   const std::string folder = KitFolderName(IconKit::kAndroid, look.character) + "/res/";
   const PreviewOptions opaque = Opaque(look);
-  // The foreground: the outline, cropped and centred inside the safe circle.
+  // The foreground: the outline, cropped and centred inside the safe circle;
+  // a colour picture as PNGs, and the monochrome layer from the one-colour
+  // glyph where a font has one, else the picture, whose alpha alone counts.
   const IconLayout layout{look.bold, true, std::max(look.marginPercent, kAdaptiveMargin), kCanvasSide};
-  const GlyphPath path = TraceGlyphPath(fonts, look.character, layout, kAdaptiveSide);
+  const PreviewOptions oneColour = OneColour(fonts, look);
+  const bool colour = ColorGlyphFor(fonts, look) != nullptr;
+  const bool colourMonochrome = ColorGlyphFor(fonts, oneColour) != nullptr;
+  const GlyphPath path =
+      colourMonochrome ? GlyphPath{} : TraceGlyphPath(fonts, look.character, layout, kAdaptiveSide);
   std::vector<KitFile> files;
   files.push_back({folder + "mipmap-anydpi-v26/ic_launcher.xml", Text(AdaptiveIconXml())});
   files.push_back({folder + "mipmap-anydpi-v26/ic_launcher_round.xml", Text(AdaptiveIconXml())});
-  files.push_back({folder + "drawable/ic_launcher_foreground.xml", Text(VectorDrawableXml(path, look.glyphColor))});
-  files.push_back({folder + "drawable/ic_launcher_monochrome.xml", Text(VectorDrawableXml(path, 0x000000))});
+  if (colour)
+    AddAdaptivePngs(fonts, look, render, folder, "ic_launcher_foreground", files);
+  else
+    files.push_back({folder + "drawable/ic_launcher_foreground.xml", Text(VectorDrawableXml(path, look.glyphColor))});
+  if (colourMonochrome)
+    AddAdaptivePngs(fonts, oneColour, render, folder, "ic_launcher_monochrome", files);
+  else
+    files.push_back({folder + "drawable/ic_launcher_monochrome.xml", Text(VectorDrawableXml(path, 0x000000))});
   files.push_back({folder + "values/ic_launcher_background.xml", Text(BackgroundColorXml(opaque.chosenBackground))});
   PreviewOptions legacy = opaque;
   legacy.center = true;

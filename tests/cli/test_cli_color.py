@@ -174,6 +174,41 @@ class Colour(unittest.TestCase):
         self.assertEqual(lines[0], os.path.join(out, "1F600_48.png") + " 作成")
         self.assertRegex(lines[1], r"1F600_256\.png 作成 \(enlarged from a \d+-px bitmap\)$")
 
+    def test_android_set_in_colour_packages_with_aapt(self):
+        from test_cli_kits import ANDROID_FRAMEWORK, APP_MANIFEST
+        framework = os.path.join(self.scratch, "framework.apk")
+        subprocess.run(["aapt", "package", "-x", "-f", "-M", os.path.join(ANDROID_FRAMEWORK, "AndroidManifest.xml"),
+                        "-S", os.path.join(ANDROID_FRAMEWORK, "res"), "-F", framework], check=True, capture_output=True)
+        manifest = os.path.join(self.scratch, "AndroidManifest.xml")
+        with open(manifest, "w") as file:
+            file.write(APP_MANIFEST)
+        out = os.path.join(self.scratch, "android")
+        self.assertEqual(run(["--kit=android", "1F600", "1FAE0"], out).returncode, 0)
+        densities = {"mdpi": 108, "hdpi": 162, "xhdpi": 216, "xxhdpi": 324, "xxxhdpi": 432}
+        # The grinning face has a one-colour glyph for the monochrome layer;
+        # the melting face only its picture, whose alpha the launcher takes.
+        for code, monochrome_png in (("1F600", False), ("1FAE0", True)):
+            with self.subTest(code=code):
+                res = os.path.join(out, f"{code}-android", "res")
+                packaged = subprocess.run(["aapt", "package", "-f", "-M", manifest, "-S", res, "-I", framework,
+                                           "-F", os.path.join(self.scratch, f"{code}.apk")],
+                                          capture_output=True, text=True)
+                self.assertEqual(packaged.returncode, 0, packaged.stderr)
+                self.assertFalse(os.path.exists(os.path.join(res, "drawable", "ic_launcher_foreground.xml")))
+                self.assertEqual(os.path.exists(os.path.join(res, "drawable", "ic_launcher_monochrome.xml")),
+                                 not monochrome_png)
+                for density, side in densities.items():
+                    with Image.open(os.path.join(res, f"drawable-{density}", "ic_launcher_foreground.png")) as layer:
+                        self.assertEqual(layer.size, (side, side))
+                        self.assertGreater(colourful(layer), side * side // 20)
+                        # Inside the 66 dp safe circle.
+                        alpha, centre, radius = layer.getchannel("A"), side / 2, side * 33 / 108 + 1
+                        outside = [alpha.getpixel((x, y)) for y in range(side) for x in range(side)
+                                   if (x + 0.5 - centre) ** 2 + (y + 0.5 - centre) ** 2 > radius ** 2]
+                        self.assertLessEqual(max(outside), 8)
+                    self.assertEqual(os.path.exists(os.path.join(res, f"drawable-{density}", "ic_launcher_monochrome.png")),
+                                     monochrome_png)
+
     def test_bad_choice_is_a_usage_error(self):
         done = run(["--color=maybe", "1F600"], os.path.join(self.scratch, "bad"))
         self.assertEqual(done.returncode, 2)

@@ -7,7 +7,7 @@ namespace tolvane {
 // When a symbol is drawn as its colour picture rather than in the glyph colour.
 enum class ColorChoice {
   kOff,   // never: the glyph in one colour
-  kAuto,  // where the symbol shows as emoji by default, or asks to (U+FE0F)
+  kAuto,  // where the symbol shows as emoji by default or asks to (U+FE0F), or no one-colour font draws it
   kOn,    // wherever a colour font has the symbol
 };
 

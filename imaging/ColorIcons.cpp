@@ -82,7 +82,11 @@ const ColorGlyph* ColorGlyphFor(FontLibrary& fonts, const PreviewOptions& option
   switch (options.color) {
     case ColorChoice::kOff: return nullptr;
     case ColorChoice::kAuto:
-      if (!PresentsAsEmoji(SymbolText(options.character))) return nullptr;
+      // Text by default, but drawn by no one-colour face: the picture
+      // rather than nothing.
+      if (!PresentsAsEmoji(SymbolText(options.character)) &&
+          fonts.resolve(options.character, options.bold).source != GlyphSource::kMissing)
+        return nullptr;
       return fonts.resolveColor(options.character);
     case ColorChoice::kOn: return fonts.resolveColor(options.character);
   }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ColorIcons.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphNames.h"
 #include "imaging/OutlineIcons.h"
@@ -175,7 +176,14 @@ void CheckCoveredCharacters(std::size_t stride) {
   std::size_t drawn = 0;
   for (std::size_t i = 0; i < covered.size(); i += stride) {
     const char32_t c = covered[i];
-    const GlyphSource found = fonts.resolve(c, false).source;
+    PreviewOptions options;
+    options.character = c;
+    options.transparent = true;
+    // As the command draws a character beyond the palette: in colour where
+    // it shows as emoji, which a colour font alone may cover.
+    options.color = ColorChoice::kAuto;
+    const bool colour = ColorGlyphFor(fonts, options) != nullptr;
+    const GlyphSource found = colour ? GlyphSource::kFallback : fonts.resolve(c, false).source;
     if (found == GlyphSource::kMissing) {
       missing.push_back(Hex(c));
       continue;
@@ -185,15 +193,13 @@ void CheckCoveredCharacters(std::size_t stride) {
       continue;
     }
     ++drawn;
-    PreviewOptions options;
-    options.character = c;
-    options.transparent = true;
     std::vector<AlphaPlane> alpha;
     const std::vector<Bitmap24> icons = ComposeIcons(fonts, options, kPreviewSizes, &alpha);
     for (std::size_t k = 0; k < icons.size(); ++k) {
       bool ink = false;
       for (int y = 0; y < icons[k].height() && !ink; ++y)
-        for (int x = 0; x < icons[k].width() && !ink; ++x) ink = icons[k].pixel(x, y) != kTransColor;
+        for (int x = 0; x < icons[k].width() && !ink; ++x)
+          ink = alpha[k].empty() ? icons[k].pixel(x, y) != kTransColor : alpha[k][std::size_t(y) * icons[k].width() + x] != 0;
       if (!ink) empty.push_back(Hex(c) + "@" + std::to_string(icons[k].width()));
     }
   }

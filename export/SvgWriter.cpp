@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "export/ColorSvg.h"
+#include "export/ColorSvgIcon.h"
 #include "imaging/ColorIcons.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "export/ColorSvg.h"
+#include "export/ColorSvgIcon.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // FontLibrary's colour pictures: which face draws a symbol in colour.
 #include <algorithm>
 #include <cerrno>
+#include <span>
 #include <tuple>
 
 #include "imaging/BitmapColorGlyph.h"
@@ -124,8 +125,13 @@ const ColorGlyph* FontLibrary::resolveColor(char32_t symbol) {
   if (auto it = colors_.find(symbol); it != colors_.end()) return it->second ? &*it->second : nullptr;
   std::optional<ColorGlyph> found;
   if (const FontFile* chosen = chosenColorFont()) found = colorGlyphIn(*chosen, symbol);
-  for (const FontFile& font : colorFonts())
-    if (!found) found = colorGlyphIn(font, symbol);
+  // Among the installed fonts, outlines before bitmaps: they draw every
+  // size at its own scale, where a bitmap is enlarged above its strike.
+  for (const FontFile& font : found ? std::span<const FontFile>() : std::span<const FontFile>(colorFonts())) {
+    if (found && found->format != ColorFormat::kBitmap) break;
+    std::optional<ColorGlyph> glyph = colorGlyphIn(font, symbol);
+    if (glyph && (!found || glyph->format != ColorFormat::kBitmap)) found = std::move(glyph);
+  }
   auto& kept = colors_.emplace(symbol, std::move(found)).first->second;
   if (kept && kept->family.empty()) kept->family = kept->face->family_name ? kept->face->family_name : "";
   return kept ? &*kept : nullptr;

@@ -1,0 +1,84 @@
+#pragma once
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_COLOR_H
+
+#include "imaging/Color.h"
+#include "imaging/ColorComposite.h"
+#include "imaging/ColorFill.h"
+#include "imaging/ColorRaster.h"
+
+namespace tolvane {
+
+// What a colour glyph's walk asks of whatever draws it. Clips nest: every
+// PushClip* is matched by one PopClip, and everything between is drawn only
+// inside that shape (and the clips around it). A composite is drawn as
+// BeginComposite, the backdrop, BeginCompositeSource, the source,
+// EndComposite. Every transform maps the paint's space (font units, y up)
+// to the sink's own space.
+class ColorPaintSink {
+ public:
+  virtual ~ColorPaintSink() = default;
+  virtual void PushClipGlyph(FT_UInt glyph, const Affine& toTarget) = 0;
+  virtual void PushClipBox(const FontBox& box, const Affine& toTarget) = 0;
+  virtual void PopClip() = 0;
+  virtual void Fill(const ColorFill& fill, const Affine& toTarget) = 0;
+  virtual void BeginComposite() = 0;
+  virtual void BeginCompositeSource() = 0;
+  virtual void EndComposite(CompositeMode mode) = 0;
+};
+
+// The colours a glyph's palette indices stand for: the face's first palette,
+// and the text colour for index 0xFFFF.
+struct GlyphPalette {
+  const FT_Color* colors = nullptr;
+  unsigned size = 0;
+  TColor foreground = 0;
+};
+
+// Paints no more than this deep, this many in all, and colour lines no
+// longer than this: bounds on the work one glyph can ask for.
+constexpr int kMaxPaintDepth = 64;
+constexpr int kMaxPaintCount = 4096;
+constexpr unsigned kMaxColorStops = 1024;
+
+// Walks the colour form of `glyph` (its paint graph, else its layers) into
+// `sink`, mapped by `toTarget`. The face must give clip boxes in font units
+// (see FaceInFontUnits). Throws Failure(FailureKind::kColorGlyph) for a
+// cycle, a graph nested too deep or too large, or a paint FreeType cannot
+// read.
+void WalkColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toTarget, const GlyphPalette& palette,
+                    ColorPaintSink& sink);
+
+// The glyph's clip box in font units, where it has one.
+bool ColorGlyphClipBox(FT_Face face, FT_UInt glyph, FontBox& box);
+
+// While it lives, the face's active size maps font units 1:1 to FreeType's
+// 26.6 values (a size of one pixel per unit) with no transform set, which
+// the clip boxes are read in; the face's own size and transform come back
+// after.
+class FaceInFontUnits {
+ public:
+  explicit FaceInFontUnits(FT_Face face);
+  ~FaceInFontUnits();
+  FaceInFontUnits(const FaceInFontUnits&) = delete;
+  FaceInFontUnits& operator=(const FaceInFontUnits&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  FT_Face face_;
+  FT_Size saved_ = nullptr;
+  FT_Size own_ = nullptr;
+  FT_Matrix matrix_{};
+  FT_Vector delta_{};
+  bool ok_ = false;
+};
+
+// The colour an index of the palette stands for, as a stop with `alpha`
+// (0..1) applied; transparent for an index the palette lacks.
+ColorStop PaletteColor(const GlyphPalette& palette, unsigned index, double alpha);
+
+// Throws the failure of a colour glyph of `face`.
+[[noreturn]] void ThrowColorGlyphFailure(FT_Face face);
+
+}  // namespace tolvane

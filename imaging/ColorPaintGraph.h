@@ -7,6 +7,7 @@
 #include "imaging/ColorComposite.h"
 #include "imaging/ColorFill.h"
 #include "imaging/ColorRaster.h"
+#include "imaging/ColrTable.h"
 
 namespace tolvane {
 
@@ -43,36 +44,11 @@ constexpr int kMaxPaintCount = 4096;
 constexpr unsigned kMaxColorStops = 1024;
 
 // Walks the colour form of `glyph` (its paint graph, else its layers) into
-// `sink`, mapped by `toTarget`. The face must give clip boxes in font units
-// (see FaceInFontUnits). Throws Failure(FailureKind::kColorGlyph) for a
+// `sink`, mapped by `toTarget`. Throws Failure(FailureKind::kColorGlyph) for a
 // cycle, a graph nested too deep or too large, or a paint FreeType cannot
 // read.
-void WalkColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toTarget, const GlyphPalette& palette,
-                    ColorPaintSink& sink);
-
-// The glyph's clip box in font units, where it has one.
-bool ColorGlyphClipBox(FT_Face face, FT_UInt glyph, FontBox& box);
-
-// While it lives, the face's active size maps font units 1:1 to FreeType's
-// 26.6 values (a size of one pixel per unit) with no transform set, which
-// the clip boxes are read in; the face's own size and transform come back
-// after.
-class FaceInFontUnits {
- public:
-  explicit FaceInFontUnits(FT_Face face);
-  ~FaceInFontUnits();
-  FaceInFontUnits(const FaceInFontUnits&) = delete;
-  FaceInFontUnits& operator=(const FaceInFontUnits&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  FT_Face face_;
-  FT_Size saved_ = nullptr;
-  FT_Size own_ = nullptr;
-  FT_Matrix matrix_{};
-  FT_Vector delta_{};
-  bool ok_ = false;
-};
+void WalkColorGlyph(FT_Face face, const ColrTable& table, FT_UInt glyph, const Affine& toTarget,
+                    const GlyphPalette& palette, ColorPaintSink& sink);
 
 // The colour an index of the palette stands for, as a stop with `alpha`
 // (0..1) applied; transparent for an index the palette lacks.

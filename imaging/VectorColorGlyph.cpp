@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include FT_COLOR_H
 
@@ -13,17 +14,16 @@
 namespace tolvane {
 namespace {
 
-GlyphPalette FacePalette(FT_Face face, TColor foreground) {
-  GlyphPalette palette;
-  palette.foreground = foreground;
-  FT_Palette_Data data{};
-  FT_Color* colors = nullptr;
-  if (FT_Palette_Data_Get(face, &data) == 0 && data.num_palettes > 0 && FT_Palette_Select(face, 0, &colors) == 0) {
-    palette.colors = colors;
-    palette.size = data.num_palette_entries;
+// The palette's colours, kept alive with the view of them.
+struct FacePalette {
+  FacePalette(FT_Face face, TColor foreground) : colors(FirstPalette(face)) {
+    view.colors = colors.data();
+    view.size = unsigned(colors.size());
+    view.foreground = foreground;
   }
-  return palette;
-}
+  std::vector<FT_Color> colors;
+  GlyphPalette view;
+};
 
 FontBox Mapped(const FontBox& box, const Affine& m) {
   FontBox out{1e300, 1e300, -1e300, -1e300};
@@ -72,8 +72,7 @@ class OutlineBounds : public ColorPaintSink {
 
 VectorColorKind VectorColorOf(FT_Face face, FT_UInt glyph) {
   if (!face) return VectorColorKind::kNone;
-  FT_OpaquePaint root{nullptr, 0};
-  if (FT_Get_Color_Glyph_Paint(face, glyph, FT_COLOR_NO_ROOT_TRANSFORM, &root)) return VectorColorKind::kPaint;
+  if (HasColrPaint(face, glyph)) return VectorColorKind::kPaint;
   FT_LayerIterator it{};
   it.p = nullptr;
   FT_UInt layerGlyph = 0, colorIndex = 0;
@@ -83,11 +82,11 @@ VectorColorKind VectorColorOf(FT_Face face, FT_UInt glyph) {
 
 std::optional<FontBox> VectorColorBounds(FT_Face face, FT_UInt glyph) {
   if (VectorColorOf(face, glyph) == VectorColorKind::kNone) return std::nullopt;
-  FaceInFontUnits units(face);
+  const ColrTable table(face);
   FontBox clip;
-  if (units.ok() && ColorGlyphClipBox(face, glyph, clip)) return clip;
+  if (table.ClipBox(glyph, clip)) return clip;
   OutlineBounds sink(face);
-  WalkColorGlyph(face, glyph, Affine{}, FacePalette(face, 0), sink);
+  WalkColorGlyph(face, table, glyph, Affine{}, FacePalette(face, 0).view, sink);
   if (!sink.found) return std::nullopt;
   return sink.bounds;
 }
@@ -95,9 +94,10 @@ std::optional<FontBox> VectorColorBounds(FT_Face face, FT_UInt glyph) {
 void PaintVectorColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, TColor foreground,
                            ColorRaster& target) {
   if (VectorColorOf(face, glyph) == VectorColorKind::kNone) return;
-  FaceInFontUnits units(face);
+  const ColrTable table(face);
+  const FacePalette palette(face, foreground);
   ColorRasterPainter painter(face, target.width(), target.height());
-  WalkColorGlyph(face, glyph, toPixels, FacePalette(face, foreground), painter);
+  WalkColorGlyph(face, table, glyph, toPixels, palette.view, painter);
   painter.DrawOnto(target);
 }
 
@@ -105,10 +105,11 @@ std::string VectorColorSvg(FT_Face face, FT_UInt glyph, const Affine& toUser, TC
                            std::string_view idPrefix) {
   if (VectorColorOf(face, glyph) == VectorColorKind::kNone) return "<g></g>";
   const std::optional<FontBox> bounds = VectorColorBounds(face, glyph);
-  FaceInFontUnits units(face);
+  const ColrTable table(face);
+  const FacePalette palette(face, foreground);
   const FontBox user = Mapped(bounds.value_or(FontBox{-32768, -32768, 32767, 32767}), toUser);
   ColorSvgWriter writer(face, idPrefix, user);
-  WalkColorGlyph(face, glyph, toUser, FacePalette(face, foreground), writer);
+  WalkColorGlyph(face, table, glyph, toUser, palette.view, writer);
   return writer.Fragment();
 }
 

@@ -9,9 +9,10 @@
 namespace tolvane {
 namespace {
 
-// Far beyond any raster, near enough that FreeType's cell arithmetic stays
-// well inside its integers.
-constexpr double kPixelLimit = 1 << 20;
+// Points are held to this many pixels about the origin: far beyond any
+// raster, near enough for FreeType's rasteriser, which refuses outlines that
+// reach much further. Only a shape reaching beyond it is bent by the hold.
+constexpr double kPixelLimit = 1 << 14;
 
 struct SpanTarget {
   CoverageMask* mask;

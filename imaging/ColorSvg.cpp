@@ -212,32 +212,25 @@ void ColorSvgWriter::BeginComposite() {
 
 void ColorSvgWriter::BeginCompositeSource() { buffers_.emplace_back(); }
 
-// A filter that turns everything white (or black), keeping its alpha: masks
-// made from it see only coverage.
-std::string ColorSvgWriter::ColorFilter(bool white) {
-  std::string& id = white ? whiteFilter_ : blackFilter_;
-  if (!id.empty()) return id;
-  id = NewId();
-  const char* level = white ? "1" : "0";
-  defs_ += "<filter id=\"" + id + "\" filterUnits=\"userSpaceOnUse\" x=\"" + Num(bounds_.xMin) + "\" y=\"" +
-           Num(bounds_.yMin) + "\" width=\"" + Num(bounds_.xMax - bounds_.xMin) + "\" height=\"" +
-           Num(bounds_.yMax - bounds_.yMin) + "\" color-interpolation-filters=\"sRGB\">" +
-           "<feColorMatrix type=\"matrix\" values=\"0 0 0 0 " + level + " 0 0 0 0 " + level + " 0 0 0 0 " + level +
-           " 0 0 0 1 0\"/></filter>";
-  return id;
+std::string ColorSvgWriter::RegionAttributes() const {
+  return " x=\"" + Num(bounds_.xMin) + "\" y=\"" + Num(bounds_.yMin) + "\" width=\"" + Num(bounds_.xMax - bounds_.xMin) +
+         "\" height=\"" + Num(bounds_.yMax - bounds_.yMin) + "\"";
 }
 
-// `content` seen through the alpha of `mask`, or through its complement.
-std::string ColorSvgWriter::Masked(const std::string& content, const std::string& mask, bool inverted) {
-  if (content.empty()) return {};
-  const std::string id = NewId();
-  std::string inside;
-  if (inverted) inside = BoundsRect() + " fill=\"#ffffff\"/><g filter=\"url(#" + ColorFilter(false) + ")\">" + mask + "</g>";
-  else inside = "<g filter=\"url(#" + ColorFilter(true) + ")\">" + mask + "</g>";
-  defs_ += "<mask id=\"" + id + "\" maskUnits=\"userSpaceOnUse\" x=\"" + Num(bounds_.xMin) + "\" y=\"" +
-           Num(bounds_.yMin) + "\" width=\"" + Num(bounds_.xMax - bounds_.xMin) + "\" height=\"" +
-           Num(bounds_.yMax - bounds_.yMin) + "\">" + inside + "</mask>";
-  return "<g mask=\"url(#" + id + ")\">" + content + "</g>";
+// The source drawn through a filter that joins it with the backdrop, kept
+// as a definition the filter draws as an image, by one of feComposite's
+// operators; `backdropFirst` swaps the two inputs.
+std::string ColorSvgWriter::Joined(const std::string& source, const std::string& backdrop, const char* op,
+                                   bool backdropFirst) {
+  const std::string group = NewId(), filter = NewId();
+  defs_ += "<g id=\"" + group + "\">" + backdrop + "</g>";
+  const char* in = backdropFirst ? "b" : "SourceGraphic";
+  const char* in2 = backdropFirst ? "SourceGraphic" : "b";
+  const std::string arithmetic = std::string(op) == "arithmetic" ? " k1=\"0\" k2=\"1\" k3=\"1\" k4=\"0\"" : "";
+  defs_ += "<filter id=\"" + filter + "\" filterUnits=\"userSpaceOnUse\"" + RegionAttributes() +
+           " color-interpolation-filters=\"sRGB\"><feImage href=\"#" + group + "\" result=\"b\"/><feComposite in=\"" +
+           in + "\" in2=\"" + in2 + "\" operator=\"" + op + "\"" + arithmetic + "/></filter>";
+  return "<g filter=\"url(#" + filter + ")\">" + source + "</g>";
 }
 
 void ColorSvgWriter::EndComposite(CompositeMode mode) {
@@ -252,15 +245,16 @@ void ColorSvgWriter::EndComposite(CompositeMode mode) {
     case CompositeMode::kClear: break;
     case CompositeMode::kSrc: joined = s; break;
     case CompositeMode::kDest: joined = b; break;
-    case CompositeMode::kSrcOver: case CompositeMode::kPlus: joined = b + s; break;
+    case CompositeMode::kSrcOver: joined = b + s; break;
     case CompositeMode::kDestOver: joined = s + b; break;
-    case CompositeMode::kSrcIn: joined = Masked(s, b, false); break;
-    case CompositeMode::kDestIn: joined = Masked(b, s, false); break;
-    case CompositeMode::kSrcOut: joined = Masked(s, b, true); break;
-    case CompositeMode::kDestOut: joined = Masked(b, s, true); break;
-    case CompositeMode::kSrcAtop: joined = Masked(b, s, true) + Masked(s, b, false); break;
-    case CompositeMode::kDestAtop: joined = Masked(s, b, true) + Masked(b, s, false); break;
-    case CompositeMode::kXor: joined = Masked(b, s, true) + Masked(s, b, true); break;
+    case CompositeMode::kSrcIn: joined = Joined(s, b, "in", false); break;
+    case CompositeMode::kDestIn: joined = Joined(s, b, "in", true); break;
+    case CompositeMode::kSrcOut: joined = Joined(s, b, "out", false); break;
+    case CompositeMode::kDestOut: joined = Joined(s, b, "out", true); break;
+    case CompositeMode::kSrcAtop: joined = Joined(s, b, "atop", false); break;
+    case CompositeMode::kDestAtop: joined = Joined(s, b, "atop", true); break;
+    case CompositeMode::kXor: joined = Joined(s, b, "xor", false); break;
+    case CompositeMode::kPlus: joined = Joined(s, b, "arithmetic", false); break;
     default: joined = b + "<g style=\"mix-blend-mode:" + std::string(BlendName(mode)) + "\">" + s + "</g>"; break;
   }
   if (!joined.empty()) Out() += "<g style=\"isolation:isolate\">" + joined + "</g>";

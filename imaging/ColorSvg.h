@@ -12,10 +12,9 @@ namespace tolvane {
 // <linearGradient>/<radialGradient> in user space, their stops spread over
 // 0..1; a sweep gradient, which SVG lacks, is a fan of one-degree wedges
 // each in its middle colour. Composites are isolated groups: blend modes as
-// mix-blend-mode, the Porter-Duff operators from masks of each part's alpha
-// (exact where either part is opaque or absent; `plus` is drawn as
-// source-over, and the atop and xor operators add their two parts by
-// source-over, which differs only where both are partly transparent).
+// mix-blend-mode; the Porter-Duff operators as a filter on the source that
+// draws the backdrop (a definition) with feImage and joins the two with
+// feComposite (in, out, atop, xor; plus as arithmetic addition).
 class ColorSvgWriter : public ColorPaintSink {
  public:
   // `userBounds` is what a fill with no clip around it covers, in user units.
@@ -48,8 +47,8 @@ class ColorSvgWriter : public ColorPaintSink {
   std::string GradientStops(const ColorLine& line);
   void Sweep(const ColorFill& fill, const Affine& toUser);
   std::string BoundsRect() const;
-  std::string Masked(const std::string& content, const std::string& mask, bool inverted);
-  std::string ColorFilter(bool white);
+  std::string RegionAttributes() const;
+  std::string Joined(const std::string& source, const std::string& backdrop, const char* op, bool backdropFirst);
 
   FT_Face face_;
   std::string prefix_;
@@ -58,7 +57,6 @@ class ColorSvgWriter : public ColorPaintSink {
   std::string defs_;
   std::vector<std::string> buffers_;  // the drawing, then composite parts being written
   std::vector<Clip> clips_;
-  std::string whiteFilter_, blackFilter_;
 };
 
 }  // namespace tolvane

@@ -158,7 +158,7 @@ TEST(ColourGlyphBounds, ClipBoxElseTheOutlines) {
   };
   const Case cases[] = {
       {"c_clip_box", {200, 300, 600, 750}},  // its clip box, not its square
-      {"c_layers", {150, 150, 850, 900}},    // the square and triangle's union
+      {"c_layers", {150, 150, 880, 900}},    // the square, disc and triangle together
       {"c_translate", {30, 210, 730, 960}},  // the triangle moved
   };
   for (const Case& c : cases) {
@@ -262,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"too_deep", Outcome::kFails}, FaultCase{"layer_fan", Outcome::kFails},
                       FaultCase{"deep_enough", Outcome::kDraws}, FaultCase{"no_stops", Outcome::kBlank},
                       FaultCase{"many_stops", Outcome::kDraws}, FaultCase{"huge_transform", Outcome::kDraws},
+                      FaultCase{"far_transform", Outcome::kBlank},
                       FaultCase{"degenerate_scale", Outcome::kBlank}, FaultCase{"flat_fill", Outcome::kBlank},
-                      FaultCase{"skew_right_angle", Outcome::kDraws}, FaultCase{"flat_linear", Outcome::kBlank},
+                      FaultCase{"skew_right_angle", Outcome::kBlank}, FaultCase{"flat_linear", Outcome::kBlank},
                       FaultCase{"flat_radial", Outcome::kBlank}, FaultCase{"huge_clip", Outcome::kDraws},
                       FaultCase{"clip_off_canvas", Outcome::kBlank}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.glyph); });

@@ -215,11 +215,13 @@ CASES["rotate_centre"] = (
     {"Format": PF.PaintRotateAroundCenter, "Paint": GRADIENT_SQUARE, "angle": 30, "centerX": 500, "centerY": 500},
     wrapped("rotate(30 500 500)"), None)
 CASES["rotate"] = ({"Format": PF.PaintRotate, "Paint": GRADIENT_SQUARE, "angle": 10}, wrapped("rotate(10)"), None)
-# A positive skew angle turns the axis it names counter-clockwise.
+# A positive skew angle turns the axis it names counter-clockwise; both
+# skews make one matrix (1, tan y, -tan x, 1), not one skew after the other.
 CASES["skew_centre"] = (
     {"Format": PF.PaintSkewAroundCenter, "Paint": GRADIENT_SQUARE, "xSkewAngle": 20, "ySkewAngle": -10,
      "centerX": 500, "centerY": 500},
-    wrapped("translate(500 500) skewY(-10) skewX(-20) translate(-500 -500)"), None)
+    wrapped("translate(500 500) matrix(1 %.6f %.6f 1 0 0) translate(-500 -500)"
+            % (math.tan(math.radians(-10)), -math.tan(math.radians(20)))), None)
 CASES["skew"] = ({"Format": PF.PaintSkew, "Paint": GRADIENT_SQUARE, "xSkewAngle": -15, "ySkewAngle": 0},
                  wrapped("skewX(15)"), None)
 # A transform between the glyph and its fill moves the fill, not the shape.
@@ -256,7 +258,7 @@ PD_REFERENCES = {
     "dest_atop": svg_fill("disc", 1) + svg_fill("box", 0, extra=' clip-path="url(#indisc)"'),
     "xor": svg_fill("box", 0, extra=' clip-path="url(#outdisc)"') + svg_fill("disc", 1, extra=' clip-path="url(#outbox)"'),
     "plus": svg_fill("box", 0) + svg_fill("disc", 1)
-            + '<path d="%s" fill="#ff50ff" clip-path="url(#inbox)"/>' % path_of("disc"),
+            + '<path d="%s" fill="#ff80ff" clip-path="url(#inbox)"/>' % path_of("disc"),
 }
 PD_CLIPS = ('<clipPath id="inbox"><path d="%s"/></clipPath><clipPath id="indisc"><path d="%s"/></clipPath>'
             '<clipPath id="outbox"><path clip-rule="evenodd" d="%s %s"/></clipPath>'
@@ -383,8 +385,14 @@ def build_fault_font(folder):
                                   "x0": 0, "y0": 0, "x1": 1000, "y1": 0, "x2": 0, "y2": 1000}),
         "many_stops": on("square", {"Format": PF.PaintLinearGradient, "ColorLine": stops(*many),
                                     "x0": 0, "y0": 0, "x1": 1000, "y1": 0, "x2": 0, "y2": 1000}),
-        "huge_transform": {"Format": PF.PaintTransform, "Paint": GRADIENT_SQUARE,
-                           "Transform": {"xx": 32767, "yx": -32768, "xy": 32767, "yy": 32767, "dx": -32768, "dy": 32767}},
+        # The largest scale there is, about a square round the origin: it
+        # covers the canvas many million times over.
+        "huge_transform": {"Format": PF.PaintTransform,
+                           "Paint": on("centred", {"Format": PF.PaintLinearGradient, "ColorLine": stops(*LINEAR_STOPS),
+                                                   "x0": -10, "y0": 0, "x1": 10, "y1": 0, "x2": -10, "y2": 10}),
+                           "Transform": {"xx": 32767, "yx": 0, "xy": 0, "yy": 32767, "dx": 500, "dy": 500}},
+        "far_transform": {"Format": PF.PaintTransform, "Paint": GRADIENT_SQUARE,
+                          "Transform": {"xx": 32767, "yx": -32768, "xy": 32767, "yy": 32767, "dx": -32768, "dy": 32767}},
         "degenerate_scale": {"Format": PF.PaintScale, "Paint": GRADIENT_SQUARE, "scaleX": 0, "scaleY": 0},
         "flat_fill": on("square", {"Format": PF.PaintScale, "scaleX": 0, "scaleY": 1,
                                    "Paint": {"Format": PF.PaintSweepGradient, "ColorLine": stops(*SWEEP_STOPS),
@@ -403,8 +411,8 @@ def build_fault_font(folder):
         inner = red_square if level == 5 else {"Format": PF.PaintColrGlyph, "Glyph": "fan_%d" % (level + 1)}
         faults["fan_%d" % level] = {"Format": PF.PaintColrLayers,
                                     "Layers": [dict(inner, Format=inner["Format"]) for _ in range(8)]}
-    order = [".notdef", "square"] + list(faults)
-    fb = base_font(order, {"square": SHAPES["square"]})
+    order = [".notdef", "square", "centred"] + list(faults)
+    fb = base_font(order, {"square": SHAPES["square"], "centred": rect(-500, -500, 500, 500)})
     fb.setupNameTable({"familyName": "Colour Faults", "styleName": "Regular"})
     clips = {"huge_clip": (-32768, -32768, 32767, 32767), "clip_off_canvas": (5000, 5000, 6000, 6000)}
     fb.font["COLR"] = buildCOLR(faults, glyphMap=fb.font.getReverseGlyphMap(), clipBoxes=clips)

@@ -171,8 +171,13 @@ std::string ColorSvgWriter::FillAttributes(const ColorFill& fill, const Affine& 
   return " fill=\"url(#" + id + ")\"";
 }
 
-// A fan of wedges about the centre, reaching past the bounds: each a degree
-// wide and a little more, so that the next one hides the seam.
+// A fan of opaque wedges about the centre, reaching past the bounds. Each
+// spans two degrees (the last only one) and the next, drawn over it, leaves
+// one showing, so that no seam lets the background through; each also starts a little behind the
+// centre, so that the centre is covered whole rather than by the slivers of
+// every wedge. Where the colours are not all opaque, their alpha is a second
+// fan of greys, used as a mask, since overlapping translucent wedges would
+// add up.
 void ColorSvgWriter::Sweep(const ColorFill& fill, const Affine& toUser) {
   if (fill.line.stops.empty() || !Invertible(toUser)) return;
   const double det = toUser.xx * toUser.yy - toUser.xy * toUser.yx;
@@ -187,22 +192,32 @@ void ColorSvgWriter::Sweep(const ColorFill& fill, const Affine& toUser) {
   }
   if (!std::isfinite(reach)) return;
   reach = reach * 1.25 + 1;
-  auto user = [&](double angle) {
-    const double x = fill.x0 + reach * std::cos(angle * M_PI / 180), y = fill.y0 + reach * std::sin(angle * M_PI / 180);
+  auto user = [&](double angle, double distance) {
+    const double x = fill.x0 + distance * std::cos(angle * M_PI / 180);
+    const double y = fill.y0 + distance * std::sin(angle * M_PI / 180);
     return Point(toUser.xx * x + toUser.xy * y + toUser.dx, toUser.yx * x + toUser.yy * y + toUser.dy);
   };
-  const std::string centre =
-      Point(toUser.xx * fill.x0 + toUser.xy * fill.y0 + toUser.dx, toUser.yx * fill.x0 + toUser.yy * fill.y0 + toUser.dy);
   const FillSampler sampler(fill);
-  Out() += "<g>";
+  std::string colours, alphas;
+  bool translucent = false;
   for (int degree = 0; degree < 360; ++degree) {
     const double middle = degree + 0.5;
-    PremulColor colour;
-    if (!sampler.At(fill.x0 + std::cos(middle * M_PI / 180), fill.y0 + std::sin(middle * M_PI / 180), colour)) continue;
-    Out() += "<path d=\"M" + centre + "L" + user(degree) + "L" + user(degree + 1.3) + "Z\"" +
-             PaintOf(colour, "fill", "fill-opacity") + "/>";
+    PremulColor c;
+    if (!sampler.At(fill.x0 + std::cos(middle * M_PI / 180), fill.y0 + std::sin(middle * M_PI / 180), c)) c = {};
+    const std::string wedge =
+        "<path d=\"M" + user(middle + 180, reach / 200) + "L" + user(degree, reach) + "L" + user(std::min(degree + 2, 360), reach) + "Z\"";
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    translucent = translucent || a < 1;
+    colours += wedge + " fill=\"" + (a > 0 ? Hex(c.r / a, c.g / a, c.b / a) : "#000000") + "\"/>";
+    alphas += wedge + " fill=\"" + Hex(a, a, a) + "\"/>";
   }
-  Out() += "</g>";
+  if (!translucent) {
+    Out() += "<g>" + colours + "</g>";
+    return;
+  }
+  const std::string mask = NewId();
+  defs_ += "<mask id=\"" + mask + "\" maskUnits=\"userSpaceOnUse\"" + RegionAttributes() + ">" + alphas + "</mask>";
+  Out() += "<g mask=\"url(#" + mask + ")\">" + colours + "</g>";
 }
 
 void ColorSvgWriter::BeginComposite() {

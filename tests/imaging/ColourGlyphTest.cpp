@@ -145,7 +145,7 @@ TEST(ColourGlyphFont, HoldsEveryKindOfPaint) {
   for (const char* wanted : {"layers", "solid", "foreground", "linear", "linear_repeat", "linear_skewed_reflect",
                              "radial", "radial_repeat", "sweep", "sweep_partial", "transform", "translate", "scale",
                              "rotate_centre", "skew_centre", "colr_glyph", "clip_box", "pd_src_in", "pd_xor",
-                             "blend_multiply", "blend_hsl_luminosity"})
+                             "blend_multiply", "blend_hsl_luminosity", "var_solid", "var_linear_rotate"})
     EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
 }
 

@@ -189,6 +189,22 @@ CASES["sweep_partial"] = (
                   "centerX": 400, "centerY": 450, "startAngle": 45, "endAngle": 225}),
     svg_fill("square", 0), ((400, 450), 45, 225, SWEEP_PART, "pad"))
 
+# Variable paints drawn at the font's default: as their static forms.
+NO_VARIATION = 0xFFFFFFFF
+CASES["var_solid"] = (on("square", {"Format": PF.PaintVarSolid, "PaletteIndex": 1, "Alpha": 0.75,
+                                    "VarIndexBase": NO_VARIATION}), svg_fill("square", 1, 0.75), None)
+CASES["var_linear_rotate"] = (
+    {"Format": PF.PaintVarRotateAroundCenter, "angle": 30, "centerX": 500, "centerY": 500,
+     "VarIndexBase": NO_VARIATION,
+     "Paint": on("square", {"Format": PF.PaintVarLinearGradient, "VarIndexBase": NO_VARIATION,
+                            "ColorLine": {"Extend": "pad", "ColorStop": [
+                                {"StopOffset": o, "PaletteIndex": i, "Alpha": a, "VarIndexBase": NO_VARIATION}
+                                for o, i, a in LINEAR_STOPS]},
+                            "x0": 150, "y0": 500, "x1": 850, "y1": 500, "x2": 150, "y2": 900})},
+    '<g transform="rotate(30 500 500)"><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="150" y1="500" '
+    'x2="850" y2="500">%s</linearGradient><path d="%s" fill="url(#g)"/></g>'
+    % (svg_stops(LINEAR_STOPS), path_of("square")), None)
+
 GRADIENT_SQUARE = on("square", {"Format": PF.PaintLinearGradient, "ColorLine": stops(*LINEAR_STOPS),
                                 "x0": 150, "y0": 500, "x1": 850, "y1": 500, "x2": 150, "y2": 900})
 GRADIENT_SQUARE_SVG = ('<linearGradient id="g" gradientUnits="userSpaceOnUse" x1="150" y1="500" x2="850" y2="500">'

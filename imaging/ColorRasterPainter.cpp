@@ -22,6 +22,24 @@ bool Invert(const Affine& m, Affine& inverse) {
 
 PremulColor Scaled(const PremulColor& c, float k) { return PremulColor{c.r * k, c.g * k, c.b * k, c.a * k}; }
 
+// The mask cut down to the pixels it covers at all, so that what is drawn
+// inside it, and the layers made inside it, take no more than they need.
+CoverageMask Cropped(const CoverageMask& mask) {
+  int x0 = mask.x1, y0 = mask.y1, x1 = mask.x0, y1 = mask.y0;
+  for (int y = mask.y0; y < mask.y1; ++y) {
+    for (int x = mask.x0; x < mask.x1; ++x) {
+      if (mask.at(x, y) <= 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    }
+  }
+  if (x0 >= x1 || y0 >= y1) return CoverageMask{0, 0, 0, 0, {}};
+  CoverageMask cut{x0, y0, x1, y1, std::vector<float>(std::size_t(x1 - x0) * (y1 - y0))};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) cut.at(x, y) = mask.at(x, y);
+  return cut;
+}
+
 }  // namespace
 
 ColorRasterPainter::ColorRasterPainter(FT_Face face, int width, int height)
@@ -45,7 +63,8 @@ void ColorRasterPainter::Release(std::size_t bytes) { bytes_ -= std::min(bytes, 
 void ColorRasterPainter::PushClip(const FT_Outline* outline, const Affine& toPixels) {
   const CoverageMask& outer = clips_.back();
   CoverageMask mask{outer.x0, outer.y0, outer.x1, outer.y1, {}};
-  Reserve(std::size_t(std::max(0, mask.width())) * std::max(0, mask.y1 - mask.y0) * sizeof(float));
+  const std::size_t full = std::size_t(std::max(0, mask.width())) * std::max(0, mask.y1 - mask.y0) * sizeof(float);
+  Reserve(full);
   if (outline) {
     RenderCoverage(face_->glyph->library, *outline, toPixels, height_, mask);
   } else {
@@ -53,7 +72,9 @@ void ColorRasterPainter::PushClip(const FT_Outline* outline, const Affine& toPix
   }
   for (int y = mask.y0; y < mask.y1; ++y)
     for (int x = mask.x0; x < mask.x1; ++x) mask.at(x, y) *= outer.at(x, y);
-  clips_.push_back(std::move(mask));
+  CoverageMask cut = Cropped(mask);
+  Release(full - cut.alpha.size() * sizeof(float));
+  clips_.push_back(std::move(cut));
 }
 
 void ColorRasterPainter::PushClipGlyph(FT_UInt glyph, const Affine& toPixels) {

@@ -235,6 +235,8 @@ TEST_P(ColourGlyphFault, FailsOrDrawsSafely) {
         EXPECT_EQ(failure.path(), "Colour Faults");
       }
     }
+    for (int y = 0; y < kSide; ++y)  // nothing of a failed glyph is left on the raster
+      for (int x = 0; x < kSide; ++x) ASSERT_EQ(raster.pixel(x, y)[3], 0.0f);
     return;
   }
   PaintVectorColorGlyph(face.get(), glyph, kToPixels, kForeground, raster);

@@ -73,6 +73,26 @@ double MeanDifference(const QImage& a, const QImage& b) {
   return sum / (255.0 * p.width() * p.height() * 4);
 }
 
+// The same over the pixels where either picture has ink: the background
+// around a glyph cannot water it down.
+double InkMeanDifference(const QImage& a, const QImage& b) {
+  const QImage p = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  const QImage q = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  if (p.size() != q.size()) return 1.0;
+  double sum = 0;
+  long pixels = 0;
+  for (int y = 0; y < p.height(); ++y) {
+    const uchar* s = p.constScanLine(y);
+    const uchar* t = q.constScanLine(y);
+    for (int x = 0; x < p.width(); ++x) {
+      if (s[x * 4 + 3] == 0 && t[x * 4 + 3] == 0) continue;
+      ++pixels;
+      for (int c = 0; c < 4; ++c) sum += std::abs(int(s[x * 4 + c]) - int(t[x * 4 + c]));
+    }
+  }
+  return pixels == 0 ? 0.0 : sum / (255.0 * pixels * 4);
+}
+
 QImage Rsvg(const std::string& svg, std::string* error = nullptr) {
   QTemporaryDir folder;
   const QString input = folder.filePath("glyph.svg"), output = folder.filePath("glyph.png");
@@ -125,6 +145,7 @@ TEST_P(ColourGlyphPicture, MatchesItsReferenceAndItsSvg) {
   ASSERT_FALSE(reference.isNull());
   Keep(mine, name);
   EXPECT_LT(MeanDifference(mine, reference), 0.02);
+  EXPECT_LT(InkMeanDifference(mine, reference), 0.01);
 
   std::string error;
   const std::string svg = VectorColorSvg(face.get(), glyph, kToPixels, kForeground, "cg");
@@ -134,6 +155,7 @@ TEST_P(ColourGlyphPicture, MatchesItsReferenceAndItsSvg) {
   ASSERT_FALSE(drawn.isNull()) << error << svg;
   Keep(drawn, name + "-svg");
   EXPECT_LT(MeanDifference(drawn, mine), 0.02);
+  EXPECT_LT(InkMeanDifference(drawn, mine), 0.015);  // the sweep's wedges, a degree wide, differ most
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPaint, ColourGlyphPicture, ::testing::ValuesIn(CaseNames()),

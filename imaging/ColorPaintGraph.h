@@ -38,9 +38,10 @@ struct GlyphPalette {
 };
 
 // Paints no more than this deep, this many in all, and colour lines no
-// longer than this: bounds on the work one glyph can ask for.
+// longer than this: bounds on the work one glyph can ask for. The busiest
+// emoji of a common colour emoji font have about 6,700 paints.
 constexpr int kMaxPaintDepth = 64;
-constexpr int kMaxPaintCount = 4096;
+constexpr int kMaxPaintCount = 16384;
 constexpr unsigned kMaxColorStops = 1024;
 
 // Walks the colour form of `glyph` (its paint graph, else its layers) into

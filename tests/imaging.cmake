@@ -20,3 +20,8 @@ gtest_discover_tests(colour_glyph_tests TEST_PREFIX imaging. DISCOVERY_TIMEOUT 6
 # both ways: the fuzzing driver (scripts/fuzz-colour-glyphs).
 add_executable(colour_glyph_fuzz ${CMAKE_CURRENT_LIST_DIR}/imaging/ColourGlyphFuzz.cpp)
 target_link_libraries(colour_glyph_fuzz PRIVATE tolvane_imaging)
+
+# Draws chosen colour glyphs of any font to files, or times them all: for
+# looking at real colour fonts (scripts/compare-colour-emoji).
+add_executable(colour_glyph_draw ${CMAKE_CURRENT_LIST_DIR}/imaging/ColourGlyphDraw.cpp)
+target_link_libraries(colour_glyph_draw PRIVATE tolvane_imaging)

@@ -38,7 +38,8 @@ std::string Hex(float r, float g, float b) {
   return buffer;
 }
 
-// An unpremultiplied colour as an SVG paint and its opacity.
+// A premultiplied colour as an SVG paint (its colour unpremultiplied) and its
+// opacity.
 std::string PaintOf(const PremulColor& c, const char* paint, const char* opacity) {
   const float a = std::clamp(c.a, 0.0f, 1.0f);
   const std::string colour = a > 0 ? Hex(c.r / a, c.g / a, c.b / a) : "#000000";

@@ -29,8 +29,11 @@ std::optional<FontBox> VectorColorBounds(FT_Face face, FT_UInt glyph);
 // `toPixels`; `foreground` is the colour of the palette entry that stands for
 // the text colour. Uses the face's first palette. Throws
 // Failure(FailureKind::kColorGlyph) for a paint graph that cannot be drawn
-// (a cycle, nesting beyond a fixed depth, a paint FreeType cannot read);
-// a glyph whose parts lie off the raster is drawn clipped.
+// (a cycle, nesting beyond a fixed depth or more paints than a fixed count,
+// a paint that cannot be read); a glyph whose parts lie off the raster is
+// drawn clipped, and `target` is left as it was when painting fails. The
+// outlines are loaded through the face's glyph slot, which they leave
+// holding the last of them.
 void PaintVectorColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, TColor foreground,
                            ColorRaster& target);
 

@@ -113,3 +113,58 @@ def sbix_offsets_outside(source, path):
     with open(path, "wb") as out:
         out.write(bytes(data))
     return path
+
+
+def colr_font(path):
+    """A font of outline colour glyphs mapped to characters: U+E000 two
+    palette-coloured layers (COLR version 0), U+E001 a linear gradient and
+    U+E002 a sweep inside a disc (version 1), U+E003 one cycle of glyphs
+    referring to each other."""
+    from fontTools.colorLib.builder import buildCOLR, buildCPAL
+    from fontTools.ttLib.tables import otTables as ot
+
+    def square(pen, left, bottom, right, top):
+        pen.moveTo((left, bottom))
+        pen.lineTo((left, top))
+        pen.lineTo((right, top))
+        pen.lineTo((right, bottom))
+        pen.closePath()
+
+    def shape(*boxes):
+        pen = TTGlyphPen(None)
+        for box in boxes:
+            square(pen, *box)
+        return pen.glyph()
+
+    order = [".notdef", "box", "bar", "layers", "gradient", "sweep", "loopA", "loopB"]
+    glyphs = {name: shape() for name in order}
+    glyphs["box"] = shape((100, 0, 900, 800))
+    glyphs["bar"] = shape((300, 200, 700, 600))
+    for name in ("layers", "gradient", "sweep", "loopA", "loopB"):
+        glyphs[name] = shape((100, 0, 900, 800))
+    builder = FontBuilder(1000, isTTF=True)
+    builder.setupGlyphOrder(order)
+    builder.setupCharacterMap({0xE000: "layers", 0xE001: "gradient", 0xE002: "sweep", 0xE003: "loopA"})
+    builder.setupGlyf(glyphs)
+    # Each left side bearing is its glyph's xMin, as compilers write them.
+    builder.setupHorizontalMetrics({name: (1000, getattr(glyphs[name], "xMin", 0)) for name in order})
+    builder.setupHorizontalHeader(ascent=800, descent=-200)
+    builder.setupNameTable({"familyName": "Tolvane Colr Test", "styleName": "Regular"})
+    builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    builder.setupPost()
+    line = {"Extend": "pad", "ColorStop": [{"StopOffset": 0, "PaletteIndex": 0}, {"StopOffset": 1, "PaletteIndex": 2}]}
+    colour_glyphs = {
+        "layers": [("box", 0), ("bar", 1)],
+        "gradient": {"Format": ot.PaintFormat.PaintGlyph, "Glyph": "box",
+                     "Paint": {"Format": ot.PaintFormat.PaintLinearGradient, "ColorLine": line,
+                               "x0": 100, "y0": 0, "x1": 900, "y1": 0, "x2": 100, "y2": 800}},
+        "sweep": {"Format": ot.PaintFormat.PaintGlyph, "Glyph": "box",
+                  "Paint": {"Format": ot.PaintFormat.PaintSweepGradient, "ColorLine": line,
+                            "centerX": 500, "centerY": 400, "startAngle": 0, "endAngle": 360}},
+        "loopA": {"Format": ot.PaintFormat.PaintColrGlyph, "Glyph": "loopB"},
+        "loopB": {"Format": ot.PaintFormat.PaintColrGlyph, "Glyph": "loopA"},
+    }
+    builder.font["COLR"] = buildCOLR(colour_glyphs, glyphMap=builder.font.getReverseGlyphMap())
+    builder.font["CPAL"] = buildCPAL([[(0.9, 0.1, 0.1, 1.0), (0.1, 0.3, 0.9, 1.0), (0.1, 0.8, 0.2, 1.0)]])
+    builder.save(path)
+    return path

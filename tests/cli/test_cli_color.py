@@ -209,6 +209,39 @@ class Colour(unittest.TestCase):
                     self.assertEqual(os.path.exists(os.path.join(res, f"drawable-{density}", "ic_launcher_monochrome.png")),
                                      monochrome_png)
 
+    def test_outline_colour_font_in_png_and_svg(self):
+        colr = color_fonts.colr_font(os.path.join(self.scratch, "colr.ttf"))
+        common = ["--font", colr, "--color=on", "--transparent"]
+        pngs = self.make([*common, "--sizes=256", "E000", "E001", "E002"], "E000_256.png")
+        folder = os.path.dirname(pngs)
+        with Image.open(os.path.join(folder, "E000_256.png")) as layers:
+            # The red square under the blue bar, which covers the middle half.
+            self.assertEqual(layers.getpixel((128, 128))[:3], (26, 76, 230))
+            self.assertEqual(layers.getpixel((20, 20))[:3], (230, 26, 26))
+        with Image.open(os.path.join(folder, "E001_256.png")) as gradient:
+            left, right = gradient.getpixel((4, 128)), gradient.getpixel((251, 128))
+            self.assertGreater(left[0], left[1])    # red to
+            self.assertGreater(right[1], right[0])  # green, left to right
+        svgs = self.make([*common, "--format=svg", "E001", "E002"], "E001.svg")
+        for code in ("E001", "E002"):
+            with self.subTest(code=code):
+                svg = os.path.join(os.path.dirname(svgs), f"{code}.svg")
+                with open(svg, "rb") as f:
+                    text = f.read()
+                self.assertNotIn(b"<image", text)
+                self.assertNotIn(b"<text", text)
+                with self.rendered(svg, 256) as drawn, Image.open(os.path.join(folder, f"{code}_256.png")) as png:
+                    a, b = drawn.convert("RGBA").getdata(), png.convert("RGBA").getdata()
+                    error = sum(abs(p - q) for x, y in zip(a, b) for p, q in zip(x, y)) / (256 * 256 * 4 * 255)
+                    self.assertLess(error, 0.02)
+        # Glyphs that paint each other forever: one line, nothing written.
+        out = os.path.join(self.scratch, "cycle")
+        done = run([*common, "E003"], out)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"Tolvane Colr Test", done.stderr)
+        self.assertEqual(done.stderr.count(b"\n"), 1)
+        self.assertEqual(os.listdir(out), [])
+
     def test_bad_choice_is_a_usage_error(self):
         done = run(["--color=maybe", "1F600"], os.path.join(self.scratch, "bad"))
         self.assertEqual(done.returncode, 2)

@@ -1,11 +1,9 @@
 // FontLibrary's colour pictures: which face draws a symbol in colour.
 #include <algorithm>
-#include <cerrno>
 #include <span>
 #include <tuple>
 
 #include "imaging/BitmapColorGlyph.h"
-#include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/TextShaping.h"
 #include "imaging/TextSymbols.h"
@@ -70,14 +68,7 @@ std::vector<FontFile>& FontLibrary::colorFonts() {
 FT_Face FontLibrary::openColorFace(const FontFile& font) {
   auto key = std::make_pair(font.file, font.index);
   if (auto it = colorFaces_.find(key); it != colorFaces_.end()) return it->second;
-  const MappedFont file = source_.Map(font.file);
-  FT_Face face = nullptr;
-  if (file.base) {
-    if (const FT_Error error = FT_New_Memory_Face(library_, file.base, file.size, font.index, &face); error != 0) {
-      face = nullptr;
-      if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
-    }
-  }
+  FT_Face face = newFace(font);
   if (face && !FT_HAS_COLOR(face)) {
     FT_Done_Face(face);
     face = nullptr;

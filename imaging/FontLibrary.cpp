@@ -161,22 +161,26 @@ std::vector<std::unique_ptr<FontLibrary::Family>>& FontLibrary::fallbackFamilies
   return fallback_;
 }
 
+// A face that cannot be opened for want of descriptors or memory is an
+// error of this drawing: remembered as unusable, its characters would be
+// drawn in another face, a wrong icon reported as written.
+FT_Face FontLibrary::newFace(const FontFile& font) {
+  const MappedFont file = source_.Map(font.file);
+  FT_Face face = nullptr;
+  if (!file.base) return nullptr;
+  if (const FT_Error error = FT_New_Memory_Face(library_, file.base, file.size, font.index, &face); error != 0) {
+    // Only a file that is not a font FreeType reads is unusable for good;
+    // memory for its tables says nothing of the font.
+    if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
+    return nullptr;
+  }
+  return face;
+}
+
 FT_Face FontLibrary::openFace(const FontFile& font) {
   auto key = std::make_pair(font.file, font.index);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-  // A face that cannot be opened for want of descriptors or memory is an
-  // error of this drawing: remembered as unusable, its characters would be
-  // drawn in another face, a wrong icon reported as written.
-  const MappedFont file = source_.Map(font.file);
-  FT_Face face = nullptr;
-  if (file.base) {
-    if (const FT_Error error = FT_New_Memory_Face(library_, file.base, file.size, font.index, &face); error != 0) {
-      face = nullptr;
-      // Only a file that is not a font FreeType reads is unusable for good;
-      // memory for its tables says nothing of the font.
-      if (error == FT_Err_Out_Of_Memory) throw Failure(FailureKind::kFontOpen, font.file, ENOMEM);
-    }
-  }
+  FT_Face face = newFace(font);
   const FT_Error sizing = face && FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, kProbePixelSize) : 0;
   if (sizing == FT_Err_Out_Of_Memory) {
     FT_Done_Face(face);

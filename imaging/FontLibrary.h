@@ -143,6 +143,7 @@ class FontLibrary {
   Family& primaryFamily();
   const FontFile* boldFace(Family& family);
   std::vector<std::unique_ptr<Family>>& fallbackFamilies();
+  FT_Face newFace(const FontFile& file);
   FT_Face openFace(const FontFile& file);
   bool drawsInk(FT_Face face, FT_UInt glyphIndex);
   FT_UInt inkedGlyph(const FontFile& file, char32_t character, bool& blank);

@@ -84,64 +84,47 @@ constexpr double kOldCpuRatio = 32;
 constexpr double kGoalCpuRatio = kOldCpuRatio / 2;
 constexpr long kGoalFlushes = 500;
 
-// Arg 0: web set, 1: desktop set; each iteration runs the set and the three
-// PNGs once, alternately, so both see the same machine.
-void BM_FreshProcessSetAgainstThreePngs(benchmark::State& state) {
-  const std::string kit = state.range(0) == 0 ? "web" : "desktop";
-  double set = 0, pngs = 0;
+// Runs the command with `first`'s arguments and with `second`'s once an
+// iteration, alternately, so both see the same machine; sets each one's mean
+// time in milliseconds as a counter and their ratio.
+void Alternately(benchmark::State& state, const std::pair<std::string, std::string>& first,
+                 const std::pair<std::string, std::string>& second, const std::string& label) {
+  double a = 0, b = 0;
   for (auto _ : state) {
-    const double a = Seconds(std::string("--kit=") + kit + " " + kSymbol);
-    const double b = Seconds(kSymbol);
-    if (a < 0 || b < 0) state.SkipWithError("tolvane-cli failed");
-    set += a;
-    pngs += b;
+    const double one = Seconds(first.second);
+    const double two = Seconds(second.second);
+    if (one < 0 || two < 0) state.SkipWithError("tolvane-cli failed");
+    a += one;
+    b += two;
   }
   std::filesystem::remove_all(kFolder);
   const double runs = double(state.iterations());
-  state.SetLabel(kit + " set vs three PNGs, fresh processes");
-  state.counters["set_ms"] = 1000 * set / runs;
-  state.counters["three_png_ms"] = 1000 * pngs / runs;
-  state.counters["ratio"] = set / pngs;
+  state.SetLabel(label);
+  state.counters[first.first] = 1000 * a / runs;
+  state.counters[second.first] = 1000 * b / runs;
+  state.counters["ratio"] = a / b;
+}
+
+// Arg 0: web set, 1: desktop set, against the three PNGs.
+void BM_FreshProcessSetAgainstThreePngs(benchmark::State& state) {
+  const std::string kit = state.range(0) == 0 ? "web" : "desktop";
+  Alternately(state, {"set_ms", "--kit=" + kit + " " + kSymbol}, {"three_png_ms", kSymbol},
+              kit + " set vs three PNGs, fresh processes");
 }
 // Arg 0: the snowman from DejaVu Sans Bold's file; 1: Material Icons' home
-// icon from its file. Each against the snowman's set from the standard fonts,
-// alternately.
+// icon from its file. Each against the snowman's set from the standard fonts.
 void BM_FreshProcessSetFromAFontFile(benchmark::State& state) {
   const std::string chosen = state.range(0) == 0
       ? "--font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf 2603"
       : "--font=/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf E88A";
-  double fromFile = 0, standard = 0;
-  for (auto _ : state) {
-    const double a = Seconds("--kit=web " + chosen);
-    const double b = Seconds(std::string("--kit=web ") + kSymbol);
-    if (a < 0 || b < 0) state.SkipWithError("tolvane-cli failed");
-    fromFile += a;
-    standard += b;
-  }
-  std::filesystem::remove_all(kFolder);
-  const double runs = double(state.iterations());
-  state.SetLabel("web set from a font file vs from the standard fonts, fresh processes");
-  state.counters["file_ms"] = 1000 * fromFile / runs;
-  state.counters["standard_ms"] = 1000 * standard / runs;
-  state.counters["ratio"] = fromFile / standard;
+  Alternately(state, {"file_ms", "--kit=web " + chosen}, {"standard_ms", std::string("--kit=web ") + kSymbol},
+              "web set from a font file vs from the standard fonts, fresh processes");
 }
 // The grinning face's web set in colour, from the emoji font's bitmaps,
-// against the same set in one colour, alternately. The goal: at most twice.
+// against the same set in one colour. The goal: at most twice.
 void BM_FreshProcessColourSetAgainstMonochrome(benchmark::State& state) {
-  double colour = 0, monochrome = 0;
-  for (auto _ : state) {
-    const double a = Seconds("--kit=web --color=on 1F600");
-    const double b = Seconds("--kit=web --color=off 1F600");
-    if (a < 0 || b < 0) state.SkipWithError("tolvane-cli failed");
-    colour += a;
-    monochrome += b;
-  }
-  std::filesystem::remove_all(kFolder);
-  const double runs = double(state.iterations());
-  state.SetLabel("colour web set from a bitmap emoji vs the one-colour set, fresh processes (goal: ratio <= 2)");
-  state.counters["colour_ms"] = 1000 * colour / runs;
-  state.counters["monochrome_ms"] = 1000 * monochrome / runs;
-  state.counters["ratio"] = colour / monochrome;
+  Alternately(state, {"colour_ms", "--kit=web --color=on 1F600"}, {"monochrome_ms", "--kit=web --color=off 1F600"},
+              "colour web set from a bitmap emoji vs the one-colour set, fresh processes (goal: ratio <= 2)");
 }
 BENCHMARK(BM_FreshProcessColourSetAgainstMonochrome)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,27 +1,40 @@
 #pragma once
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace tolvane {
 
 // A colour picture while it is painted: red, green, blue, alpha a pixel as
 // floats in 0..1, colour premultiplied by alpha, in sRGB as the fonts give
-// their colours, rows top first.
+// their colours, rows top first. It starts clear, its memory zeroed by the
+// system, so the clear parts of a large picture cost no writing.
 class ColorRaster {
  public:
   ColorRaster() = default;
   ColorRaster(int width, int height)
-      : width_(width), height_(height), rgba_(std::size_t(width) * height * 4, 0.0f) {}
+      : width_(width), height_(height), rgba_(Zeroed(std::size_t(width) * height * 4)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
-  float* pixel(int x, int y) { return rgba_.data() + (std::size_t(y) * width_ + x) * 4; }
-  const float* pixel(int x, int y) const { return rgba_.data() + (std::size_t(y) * width_ + x) * 4; }
+  float* pixel(int x, int y) { return rgba_.get() + (std::size_t(y) * width_ + x) * 4; }
+  const float* pixel(int x, int y) const { return rgba_.get() + (std::size_t(y) * width_ + x) * 4; }
 
  private:
+  struct Free {
+    void operator()(float* p) const { std::free(p); }
+  };
+  static std::unique_ptr<float[], Free> Zeroed(std::size_t count) {
+    if (count == 0) return nullptr;
+    auto* p = static_cast<float*>(std::calloc(count, sizeof(float)));
+    if (!p) throw std::bad_alloc();
+    return std::unique_ptr<float[], Free>(p);
+  }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<float> rgba_;
+  std::unique_ptr<float[], Free> rgba_;
 };
 
 // An affine map from a font's units (y up) to a raster's pixels (y down, the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -86,8 +87,9 @@ AxisTaps TapsFor(int rasterCount, int sourceCount, double scale, double offset) 
 }
 
 // The image as linear-light premultiplied floats, red, green, blue, alpha.
-std::vector<float> LinearPremultiplied(std::span<const std::uint8_t> bgra, int width, int height) {
-  std::vector<float> linear(std::size_t(width) * height * 4);
+std::unique_ptr<float[]> LinearPremultiplied(std::span<const std::uint8_t> bgra, int width, int height) {
+  // Every value is written below: no zeroing first.
+  std::unique_ptr<float[]> linear(new float[std::size_t(width) * height * 4]);
   for (std::size_t i = 0; i < std::size_t(width) * height; ++i) {
     const std::uint8_t* p = &bgra[i * 4];
     const float a = p[3] / 255.0f;
@@ -117,13 +119,13 @@ void PaintResampled(std::span<const std::uint8_t> bgra, int width, int height, c
   const AxisTaps across = TapsFor(target.width(), width, placement.scaleX, placement.offsetX);
   const AxisTaps down = TapsFor(target.height(), height, placement.scaleY, placement.offsetY);
   if (across.taps.empty() || down.taps.empty()) return;
-  const std::vector<float> linear = LinearPremultiplied(bgra, width, height);
+  const std::unique_ptr<float[]> linear = LinearPremultiplied(bgra, width, height);
   // Across first: each source row at the raster's columns.
   const std::size_t columns = across.taps.size();
-  std::vector<float> rows(std::size_t(height) * columns * 4, 0.0f);
+  ColorRaster rows(int(columns), height);
   for (int v = 0; v < height; ++v)
     for (std::size_t x = 0; x < columns; ++x) {
-      float* to = &rows[(std::size_t(v) * columns + x) * 4];
+      float* to = rows.pixel(int(x), v);
       for (const Tap& tap : across.taps[x])
         for (int c = 0; c < 4; ++c) to[c] += tap.weight * linear[(std::size_t(v) * width + tap.source) * 4 + c];
     }
@@ -131,7 +133,7 @@ void PaintResampled(std::span<const std::uint8_t> bgra, int width, int height, c
     for (std::size_t x = 0; x < columns; ++x) {
       float sum[4] = {0, 0, 0, 0};
       for (const Tap& tap : down.taps[y])
-        for (int c = 0; c < 4; ++c) sum[c] += tap.weight * rows[(std::size_t(tap.source) * columns + x) * 4 + c];
+        for (int c = 0; c < 4; ++c) sum[c] += tap.weight * rows.pixel(int(x), tap.source)[c];
       Over(sum, target.pixel(across.first + int(x), down.first + int(y)));
     }
 }

@@ -8,14 +8,17 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include "imaging/EnclosedWhite.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/IconSimilarity.h"
+#include "imaging/InkPieces.h"
 #include "imaging/OutlineColumns.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/StemPhase.h"
+#include "imaging/SyntheticBold.h"
 #include "imaging/TwoLevelCoverage.h"
 
 namespace tolvane {
@@ -42,6 +45,13 @@ constexpr double kAutoCrispMargin = 0.005;
 // the hinted drawing is less similar than this to the smooth one.
 constexpr int kCrispThresholds[] = {128, 96, 64, 40};
 constexpr double kCrispFaithfulEnough = 0.9;
+// Bold keeps at least this share of the white figures the regular weight's
+// icon has (a counter, a white digit on a black disc) ...
+constexpr double kLeastWhiteKept = 0.6;
+// ... for a glyph with a pixel of them or more; else it is drawn lighter, at
+// these shares of its emboldening, down to the regular weight.
+constexpr double kLeastWhiteFigure = 1.0;
+constexpr double kLighterBold[] = {0.75, 0.5, 0.25, 0.0};
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
 // is drawn, so that its ink lands where the sampled icon's does.
@@ -282,14 +292,12 @@ void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout&
   take(PlaceIconOutline(glyph, pen, layout.center, mode, size));
 }
 
-std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout,
-                                       RenderMode mode, std::span<const int> sizes) {
+namespace {
+
+// The icons of `glyph`, which draws `character` in `layout`'s weight.
+std::vector<Coverage> DrawGlyphIcons(FontLibrary& fonts, char32_t character, const ResolvedGlyph& glyph,
+                                     const IconLayout& layout, RenderMode mode, std::span<const int> sizes) {
   std::vector<Coverage> icons;
-  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
-  if (glyph.source == GlyphSource::kBlank) {
-    for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
-    return icons;
-  }
   const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
   // A face whose optical size follows the icon's is a slightly different
   // design at each size: each is placed on its own canvas.
@@ -314,6 +322,63 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
     icons.push_back(DrawAutoIcon(glyph, pen, reference, layout, size));
   }
   if (optical) fonts.SetOpticalSize(0);
+  return icons;
+}
+
+int InkPieces(const Coverage& coverage, int size) {
+  int count = 0;
+  LabelPieces(size, size, [&](int x, int y) { return coverage[std::size_t(y) * size + x] != 0; }, count);
+  return count;
+}
+
+// Emboldening grows every stroke by the same width, which at a small size
+// fills the white a glyph encloses: a white digit on a black disc, the gap of
+// a double arrow. Where a bold icon keeps less than kLeastWhiteKept of the
+// regular icon's white, it is drawn again from the regular glyph emboldened
+// less, down to not at all (the same outline, only placed as bold is), the
+// first that keeps enough without more pieces of ink than the bold icon.
+void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
+                      std::span<const int> sizes, std::vector<Coverage>& icons) {
+  const ResolvedGlyph regular = fonts.resolve(character, false);
+  // A text's glyphs are a run of several faces, each emboldened its own way.
+  if (regular.source == GlyphSource::kBlank || regular.run) return;
+  IconLayout regularLayout = layout;
+  regularLayout.bold = false;
+  const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
+  // A synthetic bold's own growth, or for a family's bold face the growth a
+  // synthetic bold of the regular glyph would have.
+  FT_Fixed fullShare = fonts.resolve(character, true).emboldenShare;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const int size = sizes[i];
+    const double wanted = kLeastWhiteKept * EnclosedWhite(regularIcons[i], size);
+    if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
+    const int pieces = InkPieces(icons[i], size);
+    if (fullShare == 0) fullShare = EvenEmboldenShare(regular.face, regular.glyphIndex);
+    for (const double share : kLighterBold) {
+      ResolvedGlyph lighter = regular;
+      lighter.emboldenShare = FT_Fixed(fullShare * share);
+      const int one[] = {size};
+      Coverage drawn = std::move(DrawGlyphIcons(fonts, character, lighter, layout, mode, one)[0]);
+      if (EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces) {
+        icons[i] = std::move(drawn);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout,
+                                       RenderMode mode, std::span<const int> sizes) {
+  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
+  if (glyph.source == GlyphSource::kBlank) {
+    std::vector<Coverage> icons;
+    for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
+    return icons;
+  }
+  std::vector<Coverage> icons = DrawGlyphIcons(fonts, character, glyph, layout, mode, sizes);
+  if (layout.bold) KeepWhiteFigures(fonts, character, layout, mode, sizes, icons);
   return icons;
 }
 

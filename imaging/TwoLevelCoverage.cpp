@@ -23,16 +23,24 @@ constexpr double kTipReach = 0.25;
 // symmetric glyph's two tips both come back.
 constexpr double kTiedShare = 0.9;
 
+// How pieces touch: ink at an edge or a corner; white only at an edge, as
+// two ink pixels meeting at a corner already part the white beside them.
+enum class Touch { kEdgeOrCorner, kEdge };
+
 // The icon with a border of one clear pixel all round, so that a pixel's
-// eight neighbours are fixed offsets and none lies outside.
+// neighbours are fixed offsets and none lies outside.
 class Grid {
  public:
-  Grid(const Coverage& coverage, int size)
+  Grid(const Coverage& coverage, int size, Touch touch = Touch::kEdgeOrCorner)
       : size_(size),
         stride_(size + 2),
         coverage_(std::size_t(stride_) * stride_, 0),
         ink_(coverage_.size(), 0),
-        neighbours_{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1} {
+        neighbours_(touch == Touch::kEdge
+                        ? std::vector<std::ptrdiff_t>{-stride_, -1, 1, stride_}
+                        : std::vector<std::ptrdiff_t>{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1,
+                                                      stride_, stride_ + 1}),
+        enclosedOnly_(touch == Touch::kEdge) {
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         const std::uint8_t c = coverage[std::size_t(y) * size + x];
@@ -43,6 +51,7 @@ class Grid {
 
   void BringBackTips(const OutlineBox& ink);
   void JoinPieces();
+  void ReopenWhite();
   Coverage TwoLevels() const;
 
  private:
@@ -56,6 +65,9 @@ class Grid {
   void BringBackLine(bool vertical, int line);
   void Join(const std::vector<std::size_t>& region);
   void JoinAll(const std::vector<std::size_t>& region, int pieces);
+  bool TouchesEdge(const std::vector<std::size_t>& region) const;
+  void BringBackFaint(const std::vector<std::size_t>& region);
+  int CountPieces() const;
   std::size_t FirstInk(const std::vector<std::size_t>& region) const {
     return *std::find_if(region.begin(), region.end(), [&](std::size_t p) { return piece_[p] != 0; });
   }
@@ -64,7 +76,8 @@ class Grid {
   int stride_;
   Coverage coverage_;
   std::vector<std::uint8_t> ink_;
-  std::array<std::ptrdiff_t, 8> neighbours_;
+  std::vector<std::ptrdiff_t> neighbours_;
+  bool enclosedOnly_;  // only regions the icon's edge does not cut join
   std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
   std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
 };
@@ -189,8 +202,86 @@ void Grid::JoinPieces() {
       members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
   std::vector<int> region(ink_.size(), 0);
   int regions = 0;
+  for (std::size_t p = 0; p < ink_.size(); ++p) {
+    if (coverage_[p] == 0 || region[p] != 0) continue;
+    const std::vector<std::size_t> pixels = Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions);
+    if (enclosedOnly_ && TouchesEdge(pixels)) continue;
+    if (enclosedOnly_) BringBackFaint(pixels);
+    Join(pixels);
+  }
+}
+
+bool Grid::TouchesEdge(const std::vector<std::size_t>& region) const {
+  return std::any_of(region.begin(), region.end(), [&](std::size_t p) {
+    const int x = int(p % stride_) - 1, y = int(p / stride_) - 1;
+    return x == 0 || y == 0 || x == size_ - 1 || y == size_ - 1;
+  });
+}
+
+// A figure fainter than the threshold shows by its own lightest pixels: those
+// at least half as covered as the region's most covered one.
+void Grid::BringBackFaint(const std::vector<std::size_t>& region) {
+  std::uint8_t most = 0;
+  for (std::size_t p : region) most = std::max(most, coverage_[p]);
+  if (most >= kInk) return;
+  bool added = false;
+  for (std::size_t p : region)
+    if (!ink_[p] && 2 * coverage_[p] >= most) ink_[p] = added = true;
+  // Pieces are labelled afresh for what was added.
+  if (!added) return;
+  for (std::size_t p : region) piece_[p] = 0;
+  for (std::size_t p : region)
+    if (ink_[p] && piece_[p] == 0)
+      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
+}
+
+int Grid::CountPieces() const {
+  std::vector<int> label(ink_.size(), 0);
+  int pieces = 0;
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (coverage_[p] != 0 && region[p] == 0) Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions));
+    if (ink_[p] && label[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, label, ++pieces);
+  return pieces;
+}
+
+// White is kept as ink is: each white figure the ink encloses (a counter, a
+// white digit on a black disc, the gap of a double arrow) that the threshold
+// closed or broke is drawn again along its lightest pixels, on the inverted
+// coverage, where what the ink steps added counts as full ink. A figure whose
+// reopening would cut the ink apart stays closed.
+void Grid::ReopenWhite() {
+  Coverage inverted(std::size_t(size_) * size_);
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) {
+      const std::size_t p = at(x, y);
+      const bool added = ink_[p] && coverage_[p] < kHalf;
+      inverted[std::size_t(y) * size_ + x] = added ? 0 : kInk - coverage_[p];
+    }
+  Grid white(inverted, size_, Touch::kEdge);
+  white.JoinPieces();
+  std::vector<std::size_t> opened;
+  for (std::size_t p = 0; p < ink_.size(); ++p)
+    if (white.ink_[p] && ink_[p]) opened.push_back(p);
+  if (opened.empty()) return;
+  const int before = CountPieces();
+  for (std::size_t p : opened) ink_[p] = 0;
+  if (CountPieces() <= before) return;
+  // Figure by figure, then, keeping those that leave the ink whole.
+  for (std::size_t p : opened) ink_[p] = 1;
+  std::vector<int> figure(ink_.size(), 0);
+  int figures = 0;
+  for (std::size_t start : opened) {
+    if (figure[start] != 0 || ink_[start] == 0) continue;
+    const std::vector<std::size_t> pixels =
+        white.Flood(start, [&](std::size_t n) { return white.coverage_[n] != 0; }, figure, ++figures);
+    std::vector<std::size_t> cleared;
+    for (std::size_t p : pixels)
+      if (white.ink_[p] && ink_[p]) {
+        ink_[p] = 0;
+        cleared.push_back(p);
+      }
+    if (CountPieces() > before)
+      for (std::size_t p : cleared) ink_[p] = 1;
+  }
 }
 
 Coverage Grid::TwoLevels() const {
@@ -206,6 +297,7 @@ Coverage ToTwoLevels(const Coverage& coverage, int size, const OutlineBox& ink) 
   Grid grid(coverage, size);
   grid.BringBackTips(ink);
   grid.JoinPieces();
+  grid.ReopenWhite();
   return grid.TwoLevels();
 }
 

@@ -12,8 +12,21 @@ enum class PngDeflate {
             // way at a third of the cost
 };
 
-// An 8-bit RGBA PNG: signature, IHDR, IDAT (one per full 65,535-byte buffer),
-// IEND, nothing else. Every row uses the Sub filter.
-Bytes EncodePng(const Bitmap32& image, PngDeflate deflate = PngDeflate::kLevel7);
+// Which colour types a PNG may take.
+enum class PngColours {
+  kRgba,    // always 8-bit RGBA
+  kFewest,  // grey (with alpha unless opaque) where every pixel is grey, else
+            // indexed with tRNS where the image has 256 RGBA values or fewer
+            // (a glyph colour over its coverage), else RGBA: the same pixels
+            // decoded
+};
+
+// An 8-bit PNG: signature, IHDR, PLTE and tRNS when indexed (tRNS only with
+// an entry that is not opaque), IDAT (one per
+// full 65,535-byte buffer), IEND, nothing else. Every row of an RGBA or grey
+// image uses the Sub filter, an indexed one none (neighbouring indices are
+// not neighbouring colours).
+Bytes EncodePng(const Bitmap32& image, PngDeflate deflate = PngDeflate::kLevel7,
+                PngColours colours = PngColours::kRgba);
 
 }  // namespace tolvane

@@ -412,6 +412,15 @@ double EnclosedWhiteOf(const AlphaPlane& alpha, int size) {
   return white;
 }
 
+// A transparent icon's alpha; a two-level one has none but its key colour.
+AlphaPlane AlphaOrKey(const Bitmap24& image, const AlphaPlane& alpha) {
+  if (!alpha.empty()) return alpha;
+  AlphaPlane keyed;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) keyed.push_back(image.pixel(x, y) != kTransColor ? 255 : 0);
+  return keyed;
+}
+
 // Every palette character whose regular icon encloses a pixel of white or
 // more (a counter, a white digit on a black disc, the gap of a double arrow)
 // keeps at least 60 % of it in bold, in each outline mode, at 16 and 32 px,
@@ -437,16 +446,16 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
       options.transparent = true;
       options.center = center;
       options.render = allowed.mode;
-      std::vector<AlphaPlane> regular, bold;
-      ComposeIcons(InstalledFonts(), options, kSizes, &regular);
+      std::vector<AlphaPlane> regularAlpha, boldAlpha;
+      const std::vector<Bitmap24> regular = ComposeIcons(InstalledFonts(), options, kSizes, &regularAlpha);
       options.bold = true;
-      ComposeIcons(InstalledFonts(), options, kSizes, &bold);
+      const std::vector<Bitmap24> bold = ComposeIcons(InstalledFonts(), options, kSizes, &boldAlpha);
       for (std::size_t i = 0; i < std::size(kSizes); ++i) {
         const int size = kSizes[i];
-        const double white = EnclosedWhiteOf(regular[i], size);
+        const double white = EnclosedWhiteOf(AlphaOrKey(regular[i], regularAlpha[i]), size);
         if (white < 1) continue;
         ++withWhite;
-        const double kept = EnclosedWhiteOf(bold[i], size) / white;
+        const double kept = EnclosedWhiteOf(AlphaOrKey(bold[i], boldAlpha[i]), size) / white;
         if (kept >= 0.6) continue;
         const std::string name = Hex(c) + "(" + std::to_string(kept).substr(0, 4) + ")";
         short_[std::to_string(size) + (center ? " centred" : " uncentred")].push_back(name);
@@ -472,8 +481,8 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
 // opens a ring to the outside or joins ink pieces the regular one keeps apart.
 INSTANTIATE_TEST_SUITE_P(Modes, BoldWhite,
                          ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 28, 139, 24, 48},
-                                           WhiteAllowance{RenderMode::kSmooth, 39, 82, 28, 46},
-                                           WhiteAllowance{RenderMode::kAuto, 39, 86, 27, 46}),
+                                           WhiteAllowance{RenderMode::kSmooth, 30, 75, 25, 42},
+                                           WhiteAllowance{RenderMode::kAuto, 30, 78, 24, 43}),
                          [](const auto& info) { return std::string(RenderModeName(info.param.mode)); });
 
 }  // namespace

@@ -43,12 +43,12 @@ void WriteChunk(ByteWriter& out, std::string_view type, const std::uint8_t* data
   out.u32be(std::uint32_t(crc));
 }
 
-void WriteIhdr(ByteWriter& out, const Bitmap32& image, std::uint8_t colorType) {
+void WriteIhdr(ByteWriter& out, const Bitmap32& image, std::uint8_t colorType, std::uint8_t bitDepth) {
   Bytes data;
   ByteWriter header(data);
   header.u32be(std::uint32_t(image.width()));
   header.u32be(std::uint32_t(image.height()));
-  header.u8(kBitDepth);
+  header.u8(bitDepth);
   header.u8(colorType);
   header.u8(kCompressionDeflate);
   header.u8(kFilterMethodAdaptive);
@@ -149,8 +149,15 @@ void WritePalette(ByteWriter& out, const std::vector<std::uint32_t>& palette) {
   if (translucent > 0) WriteChunk(out, "tRNS", alphas.data(), translucent);
 }
 
-void IndexRow(const std::uint8_t* bgra, int width, const std::vector<std::uint32_t>& palette, std::uint8_t* filtered) {
+// The fewest bits a pixel that index `entries` palette entries.
+std::uint8_t IndexBits(std::size_t entries) { return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8; }
+
+// The row's palette indices, `bits` each, packed from the high bits of a byte.
+void IndexRow(const std::uint8_t* bgra, int width, const std::vector<std::uint32_t>& palette, std::uint8_t bits,
+              std::uint8_t* filtered) {
   filtered[0] = kFilterTypeNone;
+  const int perByte = 8 / bits;
+  std::fill(filtered + 1, filtered + 1 + (width + perByte - 1) / perByte, std::uint8_t(0));
   std::uint32_t last = 0;
   std::uint8_t index = 0;
   for (int x = 0; x < width; ++x) {
@@ -159,18 +166,18 @@ void IndexRow(const std::uint8_t* bgra, int width, const std::vector<std::uint32
       index = std::uint8_t(std::lower_bound(palette.begin(), palette.end(), value) - palette.begin());
       last = value;
     }
-    filtered[1 + x] = index;
+    filtered[1 + x / perByte] |= std::uint8_t(index << (8 - bits * (x % perByte + 1)));
   }
 }
 
-// Grey, and alpha unless opaque, each minus the same one pixel to its left.
-void SubFilterGreyRow(const std::uint8_t* bgra, int width, bool withAlpha, std::uint8_t* filtered) {
-  filtered[0] = kFilterTypeSub;
+// Grey, and alpha unless opaque, unfiltered.
+void GreyRow(const std::uint8_t* bgra, int width, bool withAlpha, std::uint8_t* filtered) {
+  filtered[0] = kFilterTypeNone;
   std::uint8_t* out = filtered + 1;
   for (int x = 0; x < width; ++x) {
     const std::uint8_t* pixel = bgra + x * kChannels;
-    *out++ = x == 0 ? pixel[0] : std::uint8_t(pixel[0] - pixel[-kChannels]);
-    if (withAlpha) *out++ = x == 0 ? pixel[3] : std::uint8_t(pixel[3] - pixel[3 - kChannels]);
+    *out++ = pixel[0];
+    if (withAlpha) *out++ = pixel[3];
   }
 }
 
@@ -293,27 +300,31 @@ struct PngLayout {
 
 Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layout) {
   const bool indexed = layout.colorType == kColorTypeIndexed;
-  const std::size_t channels = indexed ? 1
-                               : layout.colorType == kColorTypeGrey      ? 1
-                               : layout.colorType == kColorTypeGreyAlpha ? 2
-                                                                         : kChannels;
+  const std::uint8_t bits = indexed ? IndexBits(layout.palette->size()) : kBitDepth;
+  const std::size_t channels = indexed || layout.colorType == kColorTypeGrey ? 1
+                               : layout.colorType == kColorTypeGreyAlpha     ? 2
+                                                                             : kChannels;
+  const std::size_t rowBytes = (std::size_t(image.width()) * channels * bits + 7) / 8;
   // Made from the signature rather than appended to an empty vector: GCC 12's
   // optimiser cannot follow the growth of an empty vector through insert()
   // and warns of an overflow that cannot happen (-Wstringop-overflow).
   Bytes bytes(std::begin(kSignature), std::end(kSignature));
   ByteWriter out(bytes);
-  WriteIhdr(out, image, layout.colorType);
+  WriteIhdr(out, image, layout.colorType, bits);
   if (indexed) WritePalette(out, *layout.palette);
+  auto filter = [&](int y, std::uint8_t* row) {
+    if (indexed)
+      IndexRow(image.row(y), image.width(), *layout.palette, bits, row);
+    else if (layout.colorType == kColorTypeRgba)
+      SubFilterRow(image.row(y), image.width(), row);
+    else
+      GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
+  };
   {
     IdatStream idat(out, deflate);
-    Bytes row(1 + std::size_t(image.width()) * channels);
+    Bytes row(1 + rowBytes);
     for (int y = 0; y < image.height(); ++y) {
-      if (indexed)
-        IndexRow(image.row(y), image.width(), *layout.palette, row.data());
-      else if (layout.colorType == kColorTypeRgba)
-        SubFilterRow(image.row(y), image.width(), row.data());
-      else
-        SubFilterGreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row.data());
+      filter(y, row.data());
       idat.write(row.data(), row.size());
     }
     idat.finish();
@@ -324,18 +335,31 @@ Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layou
 
 }  // namespace
 
-// The fewest colours: grey where every pixel is (one byte a pixel, or two
-// with alpha, and no palette, which on a small grey icon outweighs what it
-// saves), else indexed where the image has 256 RGBA values or fewer, else
-// RGBA; deflated with lazy matching, which finds more in one or two bytes
-// a pixel than runs do.
+// The fewest colours, the smallest file of those that hold the pixels:
+//  - indexed at 1, 2 or 4 bits where that holds every value (a two-level
+//    icon, a few levels of grey);
+//  - grey, one byte a pixel or two with alpha, unfiltered (antialiased edges
+//    repeat better as they are than as differences), where every pixel is;
+//  - else RGBA, or indexed at 8 bits where the image has 256 values or
+//    fewer: a palette of many levels of alpha may cost more than RGBA saves.
+// Lazy matching finds more in one or two bytes a pixel than runs do.
 Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
   if (colours == PngColours::kRgba) return EncodeAs(image, deflate, {});
-  if (const Greyness greyness = GreynessOf(image); greyness.grey)
-    return EncodeAs(image, PngDeflate::kLevel7, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr});
-  if (const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image))
-    return EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette});
-  return EncodeAs(image, deflate, {});
+  const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
+  std::optional<Bytes> best;
+  auto keep = [&](Bytes candidate) {
+    if (!best || candidate.size() < best->size()) best = std::move(candidate);
+  };
+  if (palette && IndexBits(palette->size()) < kBitDepth)
+    keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  if (const Greyness greyness = GreynessOf(image); greyness.grey) {
+    keep(EncodeAs(image, PngDeflate::kLevel7, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
+    return std::move(*best);
+  }
+  if (best) return std::move(*best);
+  keep(EncodeAs(image, deflate, {}));
+  if (palette) keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  return std::move(*best);
 }
 
 }  // namespace tolvane

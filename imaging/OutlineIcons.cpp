@@ -1,6 +1,7 @@
 #include "imaging/OutlineIcons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <ft2build.h>
@@ -325,6 +326,29 @@ std::vector<Coverage> DrawGlyphIcons(FontLibrary& fonts, char32_t character, con
   return icons;
 }
 
+// The rows and columns an icon's ink spans: left, top, right, bottom.
+std::array<int, 4> InkSpan(const Coverage& coverage, int size) {
+  std::array<int, 4> span{size, size, -1, -1};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (coverage[std::size_t(y) * size + x] != 0)
+        span = {std::min(span[0], x), std::min(span[1], y), std::max(span[2], x), std::max(span[3], y)};
+  return span;
+}
+
+// Whether a lighter drawing keeps where the bold icon's ink reaches: centred,
+// its tips, each side and its width and height within the pixel whole-pixel
+// placement may move them; else not lower on its line: touching the top row
+// where it does, and the bottom row only where it does.
+bool ReachesAsFar(const Coverage& drawn, const Coverage& bold, int size, bool center) {
+  const std::array<int, 4> a = InkSpan(drawn, size), b = InkSpan(bold, size);
+  if (center)
+    return a[2] - a[0] >= b[2] - b[0] - 1 && a[3] - a[1] >= b[3] - b[1] - 1 && a[0] <= b[0] + 1 && a[1] <= b[1] + 1 &&
+           a[2] >= b[2] - 1 && a[3] >= b[3] - 1;
+  const int last = size - 1;
+  return (b[1] != 0 || a[1] == 0) && (a[3] != last || b[3] == last);
+}
+
 int InkPieces(const Coverage& coverage, int size) {
   int count = 0;
   LabelPieces(size, size, [&](int x, int y) { return coverage[std::size_t(y) * size + x] != 0; }, count);
@@ -336,7 +360,8 @@ int InkPieces(const Coverage& coverage, int size) {
 // a double arrow. Where a bold icon keeps less than kLeastWhiteKept of the
 // regular icon's white, it is drawn again from the regular glyph emboldened
 // less, down to not at all (the same outline, only placed as bold is), the
-// first that keeps enough without more pieces of ink than the bold icon.
+// first that keeps enough without more pieces of ink than the bold icon and
+// reaching as far (ReachesAsFar).
 void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
                       std::span<const int> sizes, std::vector<Coverage>& icons) {
   const ResolvedGlyph regular = fonts.resolve(character, false);
@@ -359,7 +384,8 @@ void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& 
       lighter.emboldenShare = FT_Fixed(fullShare * share);
       const int one[] = {size};
       Coverage drawn = std::move(DrawGlyphIcons(fonts, character, lighter, layout, mode, one)[0]);
-      if (EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces) {
+      if (EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces &&
+          ReachesAsFar(drawn, icons[i], size, layout.center)) {
         icons[i] = std::move(drawn);
         break;
       }

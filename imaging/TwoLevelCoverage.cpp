@@ -22,6 +22,10 @@ constexpr double kTipReach = 0.25;
 // Pixels within this share of a line's darkest are as dark, so that a
 // symmetric glyph's two tips both come back.
 constexpr double kTiedShare = 0.9;
+// A figure fainter than the threshold shows by its pixels at least this share
+// as covered as its most covered one: enough to draw a white digit on a black
+// disc, not so many that a bar inside a frame goes white.
+constexpr double kFaintShare = 0.6;
 
 // How pieces touch: ink at an edge or a corner; white only at an edge, as
 // two ink pixels meeting at a corner already part the white beside them.
@@ -219,14 +223,14 @@ bool Grid::TouchesEdge(const std::vector<std::size_t>& region) const {
 }
 
 // A figure fainter than the threshold shows by its own lightest pixels: those
-// at least half as covered as the region's most covered one.
+// at least kFaintShare as covered as the region's most covered one.
 void Grid::BringBackFaint(const std::vector<std::size_t>& region) {
   std::uint8_t most = 0;
   for (std::size_t p : region) most = std::max(most, coverage_[p]);
   if (most >= kInk) return;
   bool added = false;
   for (std::size_t p : region)
-    if (!ink_[p] && 2 * coverage_[p] >= most) ink_[p] = added = true;
+    if (!ink_[p] && coverage_[p] >= most * kFaintShare) ink_[p] = added = true;
   // Pieces are labelled afresh for what was added.
   if (!added) return;
   for (std::size_t p : region) piece_[p] = 0;

@@ -476,13 +476,15 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
     EXPECT_LE(short_[where].size(), limit) << where << ": " << FirstOf(short_[where]);
 }
 
-// The goal is none; these bounds hold what is reached. The icons left are
-// those whose bold outline, drawn lighter down to the regular weight, still
-// opens a ring to the outside or joins ink pieces the regular one keeps apart.
+// The goal is none; these bounds hold what is reached (before bold was drawn
+// lighter for its white, crisp had 538, 585, 483 and 565 such icons). Those
+// left are drawn lighter no further than keeps their ink in as many pieces,
+// their tips, and their place on the line; some bold outlines open a ring to
+// the outside at 16 px (U+2664) however light.
 INSTANTIATE_TEST_SUITE_P(Modes, BoldWhite,
-                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 28, 139, 24, 48},
-                                           WhiteAllowance{RenderMode::kSmooth, 30, 75, 25, 42},
-                                           WhiteAllowance{RenderMode::kAuto, 30, 78, 24, 43}),
+                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 44, 165, 47, 74},
+                                           WhiteAllowance{RenderMode::kSmooth, 44, 78, 49, 50},
+                                           WhiteAllowance{RenderMode::kAuto, 44, 81, 48, 51}),
                          [](const auto& info) { return std::string(RenderModeName(info.param.mode)); });
 
 }  // namespace

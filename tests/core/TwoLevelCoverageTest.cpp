@@ -87,7 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwinTipsBoth",
              {"20002", "99999", "99999", "00000", "00000"},
              {0, 0.7, 5, 3},
-             {"#...#", "#####", "#####", ".....", "....."}}),
+             {"#...#", "#####", "#####", ".....", "....."}},
+        // A white stroke on a black disc, covered more than half all along
+        // (a bold digit at 16 px): it comes back along its lightest pixels,
+        // not as a dot.
+        Case{"WhiteFigureReopened",
+             {"0999990", "9999999", "9995999", "9995999", "9995999", "9999999", "0999990"},
+             {0, 0, 7, 7},
+             {".#####.", "#######", "###.###", "###.###", "###.###", "#######", ".#####."}},
+        // A white figure the threshold broke in two is joined along its
+        // lightest path, as ink is.
+        Case{"WhiteFigureJoined",
+             {"9999999", "9999999", "9288829", "9999999", "9999999", "9999999", "9999999"},
+             {0, 0, 7, 7},
+             {"#######", "#######", "#.....#", "#######", "#######", "#######", "#######"}},
+        // White that would cut the ink apart stays closed: the pixels left of
+        // the gap hold on only through it.
+        Case{"WhiteThatWouldSplitInkStaysClosed",
+             {"0000000", "0999990", "0959990", "0959990", "0999990", "0000000", "0000000"},
+             {1, 1, 6, 5},
+             {".......", ".#####.", ".#.###.", ".#.###.", ".#####.", ".......", "......."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -174,11 +174,13 @@ bool LoadHintedWhereItHolds(const ResolvedGlyph& glyph, FT_Int32 hinting, int si
 
 // Loads the glyph's outline as `mode` draws it and places it in the icon;
 // the face's glyph slot holds it.
-FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size,
+                             bool hint = true) {
   const bool crisp = mode == RenderMode::kCrisp;
   for (int attempt = 1;; ++attempt) {
     SetGlyphCharSize(glyph, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))));
-    const bool hinted = LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
+    const bool hinted = hint && LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
+    if (!hint) LoadOutline(glyph, FT_LOAD_NO_HINTING);
     FT_Outline& outline = glyph.run ? glyph.run->Outline() : glyph.face->glyph->outline;
     if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
       FT_BBox box;
@@ -250,6 +252,14 @@ Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const Cove
   return averaged.Similarity(crisp) > averaged.Similarity(smooth) + kAutoCrispMargin ? crisp : smooth;
 }
 
+// Hinting may pull a tip in by up to half a pixel (the points of stacked
+// bold arrows at 16 px): the unhinted outline, placed the same way, shows
+// where it reaches.
+Coverage KeepTips(const ResolvedGlyph& glyph, const IconPen& pen, bool center, int size, Coverage drawn) {
+  FT_Outline& plain = PlaceIconOutline(glyph, pen, center, RenderMode::kSmooth, size, false);
+  return WithTipsOf(drawn, RenderPlaced(glyph, plain, size), size, BoxInIcon(plain, size));
+}
+
 // Crisp, keeping the picture: the hinted outline in two levels, unless
 // full hinting has pulled the drawing apart or the half-coverage threshold
 // has dropped its thin strokes (a snowman's head, a knight's mane), which
@@ -265,7 +275,7 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
   const SimilarityReference smooth(light, size);
   Coverage best = hinted;
   double bestScore = smooth.Similarity(hinted);
-  if (bestScore >= kCrispFaithfulEnough) return hinted;
+  if (bestScore >= kCrispFaithfulEnough) return KeepTips(glyph, pen, center, size, std::move(hinted));
   // Strokes thinner than half a pixel vanish at the half-coverage threshold:
   // lower ones keep them, the coverage scaled so that the threshold lands there.
   for (const int threshold : kCrispThresholds) {
@@ -277,7 +287,7 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
       bestScore = score;
     }
   }
-  return best;
+  return KeepTips(glyph, pen, center, size, std::move(best));
 }
 
 }  // namespace

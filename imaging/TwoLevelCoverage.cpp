@@ -115,6 +115,14 @@ void Grid::BringBackLine(bool vertical, int line) {
     if (coverage_[pixel(i)] >= darkest * kTiedShare) ink_[pixel(i)] = 1;
 }
 
+// The outermost column on the left and right and row at the top and bottom
+// that the outline's box enters by kTipReach or more: {vertical, line}.
+std::array<std::pair<bool, int>, 4> OutermostLines(const OutlineBox& ink, int size) {
+  auto first = [&](double edge) { return std::clamp(int(std::floor(edge + kTipReach)), 0, size - 1); };
+  auto last = [&](double edge) { return std::clamp(int(std::ceil(edge - kTipReach)) - 1, 0, size - 1); };
+  return {{{true, first(ink.left)}, {true, last(ink.right)}, {false, first(ink.top)}, {false, last(ink.bottom)}}};
+}
+
 // On each side, the outermost line the outline reaches gets ink where the
 // threshold left it short of that line.
 void Grid::BringBackTips(const OutlineBox& ink) {
@@ -123,12 +131,8 @@ void Grid::BringBackTips(const OutlineBox& ink) {
       if (ink_[vertical ? at(line, i) : at(i, line)]) return true;
     return false;
   };
-  auto first = [&](double edge) { return std::clamp(int(std::floor(edge + kTipReach)), 0, size_ - 1); };
-  auto last = [&](double edge) { return std::clamp(int(std::ceil(edge - kTipReach)) - 1, 0, size_ - 1); };
   if (ink.right <= ink.left || ink.bottom <= ink.top) return;
-  const std::pair<bool, int> lines[] = {
-      {true, first(ink.left)}, {true, last(ink.right)}, {false, first(ink.top)}, {false, last(ink.bottom)}};
-  for (const auto& [vertical, line] : lines)
+  for (const auto& [vertical, line] : OutermostLines(ink, size_))
     if (!inked(vertical, line)) BringBackLine(vertical, line);
 }
 
@@ -296,6 +300,38 @@ Coverage Grid::TwoLevels() const {
 }
 
 }  // namespace
+
+Coverage WithTipsOf(const Coverage& twoLevels, const Coverage& coverage, int size, const OutlineBox& ink) {
+  Coverage result = twoLevels;
+  if (ink.right <= ink.left || ink.bottom <= ink.top) return result;
+  auto index = [size](bool vertical, int line, int i) {
+    return vertical ? std::size_t(i) * size + line : std::size_t(line) * size + i;
+  };
+  auto touchesInk = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < size && ny < size && twoLevels[std::size_t(ny) * size + nx])
+          return true;
+      }
+    return false;
+  };
+  for (const auto& [vertical, line] : OutermostLines(ink, size)) {
+    std::uint8_t darkest = 0;
+    bool inked = false;
+    for (int i = 0; i < size; ++i) {
+      inked = inked || twoLevels[index(vertical, line, i)] != 0;
+      darkest = std::max(darkest, coverage[index(vertical, line, i)]);
+    }
+    if (inked || darkest == 0) continue;
+    for (int i = 0; i < size; ++i) {
+      const int x = vertical ? line : i, y = vertical ? i : line;
+      if (coverage[index(vertical, line, i)] >= darkest * kTiedShare && touchesInk(x, y))
+        result[index(vertical, line, i)] = kInk;
+    }
+  }
+  return result;
+}
 
 Coverage ToTwoLevels(const Coverage& coverage, int size, const OutlineBox& ink) {
   Grid grid(coverage, size);

@@ -152,15 +152,15 @@ std::string BlockOf(char32_t c) {
 // which lies lower on the canvas than the icon's bottom row for every face
 // (a circled ideograph is moved up onto the bottom edge, its top a pixel or
 // two below the top one).
-// Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
-// placement may still leave a curved top a pixel short (ふ, ぷ at 16 px).
-// These bounds keep what is reached from getting worse.
+// Crisp keeps every stroke whole, and the tips hinting pulls in come back
+// from the unhinted outline. These bounds keep what is reached from getting
+// worse.
 struct Allowance {
   std::size_t broken, tips, lopsided, bottomHeavy;
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 3, 0, 7} : Allowance{0, 0, 0, 9};
+  return mode == RenderMode::kCrisp ? Allowance{0, 0, 0, 7} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};
@@ -482,7 +482,7 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
 // their tips, and their place on the line; some bold outlines open a ring to
 // the outside at 16 px (U+2664) however light.
 INSTANTIATE_TEST_SUITE_P(Modes, BoldWhite,
-                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 44, 165, 47, 74},
+                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 43, 159, 48, 62},
                                            WhiteAllowance{RenderMode::kSmooth, 44, 78, 49, 50},
                                            WhiteAllowance{RenderMode::kAuto, 44, 81, 48, 51}),
                          [](const auto& info) { return std::string(RenderModeName(info.param.mode)); });

@@ -111,3 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A tip the hinted drawing left a row short of where the unhinted outline
+// reaches comes back from the unhinted coverage, only where it touches the
+// ink; a side the ink already reaches gets nothing.
+TEST(TipsOfTheUnhintedOutline, ComeBackWhereTheyTouchTheInk) {
+  struct TipCase {
+    const char* name;
+    std::vector<std::string> twoLevels, coverage;
+    OutlineBox box;
+    std::vector<std::string> expected;
+  };
+  const TipCase cases[] = {
+      {"BottomTipBack",
+       {"00000", "09990", "00900", "00000", "00000"},
+       {"00000", "09990", "00900", "00300", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", "..#..", "..#..", "....."}},
+      {"AwayFromTheInkNothing",
+       {"00000", "09990", "00000", "00000", "00000"},
+       {"00000", "09990", "00000", "00300", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", ".....", ".....", "....."}},
+      {"ReachedAlreadyNothing",
+       {"00000", "09990", "00900", "00900", "00000"},
+       {"00000", "09990", "00900", "03930", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", "..#..", "..#..", "....."}},
+  };
+  for (const TipCase& c : cases) {
+    const int size = int(c.coverage.size());
+    Coverage drawn = Parse(c.twoLevels);
+    for (std::uint8_t& v : drawn) v = v == 255 ? 255 : 0;
+    EXPECT_EQ(Show(WithTipsOf(drawn, Parse(c.coverage), size, c.box), size), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "tests/support/TestFonts.h"
 #include "export/BmpWriter.h"
 #include "export/IcoWriter.h"
@@ -115,25 +117,51 @@ void BM_CliAllCharactersPng(benchmark::State& state) {
 }
 BENCHMARK(BM_CliAllCharactersPng)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The whole-palette batch in each render mode, side by side, transparent PNG
-// files; the counter is the time per file.
+// The CPU time (user and system) of the children waited for so far, seconds.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::uintmax_t FileBytes(const std::filesystem::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return bytes;
+}
+
+// The whole-palette batch in each render mode, side by side, PNG files on the
+// default white background and transparent; the counters are the time per
+// file, the command's CPU time and the files' bytes, to set the outline
+// modes beside the sampled one.
 void BM_CliAllCharactersByMode(benchmark::State& state) {
   const RenderMode mode = RenderMode(state.range(0));
+  const bool transparent = state.range(1) != 0;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-bench-modes";
-  const std::string command = std::string(TOLVANE_CLI_PATH) + " --quiet --transparent --render=" +
-                              std::string(RenderModeName(mode)) + " --out " + folder.string() + " 2100-33FF";
+  const std::string command = std::string(TOLVANE_CLI_PATH) + " --quiet" + (transparent ? " --transparent" : "") +
+                              " --render=" + std::string(RenderModeName(mode)) + " --out " + folder.string() +
+                              " 2100-33FF";
+  double cpu = 0;
+  std::uintmax_t bytes = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
+    const double before = ChildrenCpuSeconds();
     if (std::system(command.c_str()) != 0) state.SkipWithError("tolvane-cli failed");
+    cpu += ChildrenCpuSeconds() - before;
+    bytes = FileBytes(folder);
   }
   std::filesystem::remove_all(folder);
-  state.SetLabel(std::string(RenderModeName(mode)));
+  state.SetLabel(std::string(RenderModeName(mode)) + (transparent ? " transparent" : " on white"));
   state.counters["per_file"] = benchmark::Counter(3.0 * kSymbolCount, benchmark::Counter::kIsIterationInvariantRate |
                                                                           benchmark::Counter::kInvert);
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_CliAllCharactersByMode)
-    ->ArgName("mode")
-    ->DenseRange(int(RenderMode::kSample), int(RenderMode::kSmooth))
+    ->ArgNames({"mode", "transparent"})
+    ->ArgsProduct({benchmark::CreateDenseRange(int(RenderMode::kSample), int(RenderMode::kSmooth), 1), {0, 1}})
     ->Iterations(2)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

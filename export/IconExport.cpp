@@ -11,14 +11,16 @@
 
 namespace tolvane {
 
-Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha) {
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha,
+                 PngColours colours) {
   switch (format) {
     case FileFormat::kIcon: return EncodeIco(WithAlphaOrKey(preview, alpha, key));
     case FileFormat::kBitmap: return EncodeBmp(preview);
     case FileFormat::kPng: break;
     case FileFormat::kSvg: break;  // drawn from the outline, not from a bitmap: EncodeSvgIcon
   }
-  return EncodePng(WithAlphaOrKey(preview, alpha, key), alpha.empty() ? PngDeflate::kLevel7 : PngDeflate::kRuns);
+  return EncodePng(WithAlphaOrKey(preview, alpha, key), alpha.empty() ? PngDeflate::kLevel7 : PngDeflate::kRuns,
+                   colours);
 }
 
 std::string ExportName(const ExportRequest& request, int size) {

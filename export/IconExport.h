@@ -7,6 +7,7 @@
 
 #include "export/ByteBuffer.h"
 #include "export/FileNames.h"
+#include "export/PngWriter.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Color.h"
 
@@ -39,7 +40,9 @@ std::string ExportName(const ExportRequest& request, int size);
 // A preview in a file format's bytes; icon and PNG files make the key colour
 // transparent, or carry `alpha` where the preview has one (a bitmap file has
 // no alpha: its preview is drawn over an opaque background). A PNG with alpha
-// is deflated as runs (PngDeflate::kRuns).
-Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha = {});
+// is deflated as runs (PngDeflate::kRuns), in the colour type `colours`
+// allows.
+Bytes EncodeIcon(FileFormat format, const Bitmap24& preview, TColor key, std::span<const std::uint8_t> alpha = {},
+                 PngColours colours = PngColours::kRgba);
 
 }  // namespace tolvane

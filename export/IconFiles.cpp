@@ -55,10 +55,13 @@ std::vector<KitFile> MakeIconFiles(FontLibrary& fonts, const IconPlan& plan, cha
     for (std::size_t i = 0; i < images.size(); ++i) keyed.push_back(WithAlphaOrKey(images[i], alpha[i], kTransColor));
     return {{WholeFileName(character, FileFormat::kIcon), EncodeMultiIco(keyed)}};
   }
+  // The sampled icons' files keep their RGBA bytes; the outline modes' take
+  // the smallest colour type that holds their pixels.
+  const PngColours colours = look.render == RenderMode::kSample ? PngColours::kRgba : PngColours::kFewest;
   std::vector<KitFile> files;
   for (std::size_t i = 0; i < images.size(); ++i)
     files.push_back({SizedName(stem, plan.sizes[i], FileExtension(plan.format)),
-                     EncodeIcon(plan.format, images[i], kTransColor, alpha[i])});
+                     EncodeIcon(plan.format, images[i], kTransColor, alpha[i], colours)});
   return files;
 }
 

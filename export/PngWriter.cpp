@@ -1,7 +1,11 @@
 #include "export/PngWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -14,6 +18,11 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kColorTypeRgba = 6;
+constexpr std::uint8_t kColorTypeGreyAlpha = 4;
+constexpr std::uint8_t kColorTypeGrey = 0;
+constexpr std::uint8_t kColorTypeIndexed = 3;
+constexpr std::uint8_t kFilterTypeNone = 0;
+constexpr std::size_t kMostPaletteEntries = 256;
 constexpr std::uint8_t kCompressionDeflate = 0;
 constexpr std::uint8_t kFilterMethodAdaptive = 0;
 constexpr std::uint8_t kInterlaceNone = 0;
@@ -34,13 +43,13 @@ void WriteChunk(ByteWriter& out, std::string_view type, const std::uint8_t* data
   out.u32be(std::uint32_t(crc));
 }
 
-void WriteIhdr(ByteWriter& out, const Bitmap32& image) {
+void WriteIhdr(ByteWriter& out, const Bitmap32& image, std::uint8_t colorType, std::uint8_t bitDepth) {
   Bytes data;
   ByteWriter header(data);
   header.u32be(std::uint32_t(image.width()));
   header.u32be(std::uint32_t(image.height()));
-  header.u8(kBitDepth);
-  header.u8(kColorTypeRgba);
+  header.u8(bitDepth);
+  header.u8(colorType);
   header.u8(kCompressionDeflate);
   header.u8(kFilterMethodAdaptive);
   header.u8(kInterlaceNone);
@@ -68,6 +77,107 @@ void SubFilterRow(const std::uint8_t* bgra, int width, std::uint8_t* filtered) {
     to[1] = std::uint8_t(pixel[1] - left[1]);
     to[2] = std::uint8_t(pixel[0] - left[0]);
     to[3] = std::uint8_t(pixel[3] - left[3]);
+  }
+}
+
+// A pixel as one number, red in the top byte, alpha in the lowest: sorted,
+// the palette then runs from the most transparent entry to the opaque ones,
+// which tRNS may leave out.
+std::uint32_t Rgba(const std::uint8_t* bgra) {
+  return std::uint32_t(bgra[2]) << 24 | std::uint32_t(bgra[1]) << 16 | std::uint32_t(bgra[0]) << 8 | bgra[3];
+}
+
+std::uint32_t AlphaFirst(std::uint32_t rgba) { return (rgba << 24) | (rgba >> 8); }
+
+// The image's RGBA values, alpha first in order, when there are 256 or
+// fewer: one colour over its coverage has one a level of coverage.
+std::optional<std::vector<std::uint32_t>> PaletteOf(const Bitmap32& image) {
+  std::vector<std::uint32_t> seen;  // alpha-first values
+  std::uint32_t last = 0;
+  bool any = false;
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* row = image.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint32_t value = AlphaFirst(Rgba(row + x * kChannels));
+      if (any && value == last) continue;
+      any = true;
+      last = value;
+      const auto at = std::lower_bound(seen.begin(), seen.end(), value);
+      if (at != seen.end() && *at == value) continue;
+      if (seen.size() == kMostPaletteEntries) return std::nullopt;
+      seen.insert(at, value);
+    }
+  }
+  return seen;
+}
+
+// Whether every pixel is grey, and whether every one is opaque too.
+struct Greyness {
+  bool grey = true;
+  bool opaque = true;
+};
+
+Greyness GreynessOf(const Bitmap32& image) {
+  Greyness found;
+  for (int y = 0; y < image.height() && found.grey; ++y) {
+    const std::uint8_t* row = image.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint8_t* pixel = row + x * kChannels;
+      if (pixel[0] != pixel[1] || pixel[1] != pixel[2]) {
+        found.grey = false;
+        break;
+      }
+      found.opaque = found.opaque && pixel[3] == 0xFF;
+    }
+  }
+  return found;
+}
+
+// PLTE with every entry's colour, and tRNS with the alphas up to the last
+// entry that is not opaque (none when all are).
+void WritePalette(ByteWriter& out, const std::vector<std::uint32_t>& palette) {
+  Bytes colours, alphas;
+  std::size_t translucent = 0;
+  for (std::uint32_t value : palette) {
+    colours.push_back(std::uint8_t(value >> 16));
+    colours.push_back(std::uint8_t(value >> 8));
+    colours.push_back(std::uint8_t(value));
+    alphas.push_back(std::uint8_t(value >> 24));
+    if (alphas.back() != 0xFF) translucent = alphas.size();
+  }
+  WriteChunk(out, "PLTE", colours.data(), colours.size());
+  if (translucent > 0) WriteChunk(out, "tRNS", alphas.data(), translucent);
+}
+
+// The fewest bits a pixel that index `entries` palette entries.
+std::uint8_t IndexBits(std::size_t entries) { return entries <= 2 ? 1 : entries <= 4 ? 2 : entries <= 16 ? 4 : 8; }
+
+// The row's palette indices, `bits` each, packed from the high bits of a byte.
+void IndexRow(const std::uint8_t* bgra, int width, const std::vector<std::uint32_t>& palette, std::uint8_t bits,
+              std::uint8_t* filtered) {
+  filtered[0] = kFilterTypeNone;
+  const int perByte = 8 / bits;
+  std::fill(filtered + 1, filtered + 1 + (width + perByte - 1) / perByte, std::uint8_t(0));
+  std::uint32_t last = 0;
+  std::uint8_t index = 0;
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t value = AlphaFirst(Rgba(bgra + x * kChannels));
+    if (x == 0 || value != last) {
+      index = std::uint8_t(std::lower_bound(palette.begin(), palette.end(), value) - palette.begin());
+      last = value;
+    }
+    filtered[1 + x / perByte] |= std::uint8_t(index << (8 - bits * (x % perByte + 1)));
+  }
+}
+
+// Grey, and alpha unless opaque, unfiltered.
+void GreyRow(const std::uint8_t* bgra, int width, bool withAlpha, std::uint8_t* filtered) {
+  filtered[0] = kFilterTypeNone;
+  std::uint8_t* out = filtered + 1;
+  for (int x = 0; x < width; ++x) {
+    const std::uint8_t* pixel = bgra + x * kChannels;
+    *out++ = pixel[0];
+    if (withAlpha) *out++ = pixel[3];
   }
 }
 
@@ -181,26 +291,75 @@ class IdatStream {
   std::uint32_t adler_ = 1;  // Adler-32 of nothing
 };
 
-}  // namespace
 
-Bytes EncodePng(const Bitmap32& image, PngDeflate deflate) {
+// One way of writing the pixels: RGBA, indexed, or grey with or without alpha.
+struct PngLayout {
+  std::uint8_t colorType = kColorTypeRgba;
+  const std::vector<std::uint32_t>* palette = nullptr;  // indexed
+};
+
+Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layout) {
+  const bool indexed = layout.colorType == kColorTypeIndexed;
+  const std::uint8_t bits = indexed ? IndexBits(layout.palette->size()) : kBitDepth;
+  const std::size_t channels = indexed || layout.colorType == kColorTypeGrey ? 1
+                               : layout.colorType == kColorTypeGreyAlpha     ? 2
+                                                                             : kChannels;
+  const std::size_t rowBytes = (std::size_t(image.width()) * channels * bits + 7) / 8;
   // Made from the signature rather than appended to an empty vector: GCC 12's
   // optimiser cannot follow the growth of an empty vector through insert()
   // and warns of an overflow that cannot happen (-Wstringop-overflow).
   Bytes bytes(std::begin(kSignature), std::end(kSignature));
   ByteWriter out(bytes);
-  WriteIhdr(out, image);
+  WriteIhdr(out, image, layout.colorType, bits);
+  if (indexed) WritePalette(out, *layout.palette);
+  auto filter = [&](int y, std::uint8_t* row) {
+    if (indexed)
+      IndexRow(image.row(y), image.width(), *layout.palette, bits, row);
+    else if (layout.colorType == kColorTypeRgba)
+      SubFilterRow(image.row(y), image.width(), row);
+    else
+      GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
+  };
   {
     IdatStream idat(out, deflate);
-    Bytes row(1 + std::size_t(image.width()) * kChannels);
+    Bytes row(1 + rowBytes);
     for (int y = 0; y < image.height(); ++y) {
-      SubFilterRow(image.row(y), image.width(), row.data());
+      filter(y, row.data());
       idat.write(row.data(), row.size());
     }
     idat.finish();
   }
   WriteIend(out);
   return bytes;
+}
+
+}  // namespace
+
+// The fewest colours, the smallest file of those that hold the pixels:
+//  - indexed at 1, 2 or 4 bits where that holds every value (a two-level
+//    icon, a few levels of grey);
+//  - grey, one byte a pixel or two with alpha, unfiltered (antialiased edges
+//    repeat better as they are than as differences), where every pixel is;
+//  - else RGBA, or indexed at 8 bits where the image has 256 values or
+//    fewer: a palette of many levels of alpha may cost more than RGBA saves.
+// Lazy matching finds more in one or two bytes a pixel than runs do.
+Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
+  if (colours == PngColours::kRgba) return EncodeAs(image, deflate, {});
+  const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
+  std::optional<Bytes> best;
+  auto keep = [&](Bytes candidate) {
+    if (!best || candidate.size() < best->size()) best = std::move(candidate);
+  };
+  if (palette && IndexBits(palette->size()) < kBitDepth)
+    keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  if (const Greyness greyness = GreynessOf(image); greyness.grey) {
+    keep(EncodeAs(image, PngDeflate::kLevel7, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
+    return std::move(*best);
+  }
+  if (best) return std::move(*best);
+  keep(EncodeAs(image, deflate, {}));
+  if (palette) keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  return std::move(*best);
 }
 
 }  // namespace tolvane

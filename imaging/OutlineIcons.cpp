@@ -1,6 +1,7 @@
 #include "imaging/OutlineIcons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <ft2build.h>
@@ -8,14 +9,17 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include "imaging/EnclosedWhite.h"
 #include "imaging/Failure.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphOutline.h"
 #include "imaging/GlyphRasteriser.h"
 #include "imaging/IconSimilarity.h"
+#include "imaging/InkPieces.h"
 #include "imaging/OutlineColumns.h"
 #include "imaging/PreviewComposer.h"
 #include "imaging/StemPhase.h"
+#include "imaging/SyntheticBold.h"
 #include "imaging/TwoLevelCoverage.h"
 
 namespace tolvane {
@@ -42,6 +46,13 @@ constexpr double kAutoCrispMargin = 0.005;
 // the hinted drawing is less similar than this to the smooth one.
 constexpr int kCrispThresholds[] = {128, 96, 64, 40};
 constexpr double kCrispFaithfulEnough = 0.9;
+// Bold keeps at least this share of the white figures the regular weight's
+// icon has (a counter, a white digit on a black disc) ...
+constexpr double kLeastWhiteKept = 0.6;
+// ... for a glyph with a pixel of them or more; else it is drawn lighter, at
+// these shares of its emboldening, down to the regular weight.
+constexpr double kLeastWhiteFigure = 1.0;
+constexpr double kLighterBold[] = {0.75, 0.5, 0.25, 0.0};
 
 // Where the pen goes in the icon (pixels, y down) and at what size the glyph
 // is drawn, so that its ink lands where the sampled icon's does.
@@ -163,11 +174,13 @@ bool LoadHintedWhereItHolds(const ResolvedGlyph& glyph, FT_Int32 hinting, int si
 
 // Loads the glyph's outline as `mode` draws it and places it in the icon;
 // the face's glyph slot holds it.
-FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size) {
+FT_Outline& PlaceIconOutline(const ResolvedGlyph& glyph, IconPen pen, bool center, RenderMode mode, int size,
+                             bool hint = true) {
   const bool crisp = mode == RenderMode::kCrisp;
   for (int attempt = 1;; ++attempt) {
     SetGlyphCharSize(glyph, std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(pen.pixelHeight * kSubpixel))));
-    const bool hinted = LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
+    const bool hinted = hint && LoadHintedWhereItHolds(glyph, crisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT, size);
+    if (!hint) LoadOutline(glyph, FT_LOAD_NO_HINTING);
     FT_Outline& outline = glyph.run ? glyph.run->Outline() : glyph.face->glyph->outline;
     if (center && !OutlineFits(outline, size) && attempt < kMaxFitAttempts) {
       FT_BBox box;
@@ -239,6 +252,14 @@ Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const Cove
   return averaged.Similarity(crisp) > averaged.Similarity(smooth) + kAutoCrispMargin ? crisp : smooth;
 }
 
+// Hinting may pull a tip in by up to half a pixel (the points of stacked
+// bold arrows at 16 px): the unhinted outline, placed the same way, shows
+// where it reaches.
+Coverage KeepTips(const ResolvedGlyph& glyph, const IconPen& pen, bool center, int size, Coverage drawn) {
+  FT_Outline& plain = PlaceIconOutline(glyph, pen, center, RenderMode::kSmooth, size, false);
+  return WithTipsOf(drawn, RenderPlaced(glyph, plain, size), size, BoxInIcon(plain, size));
+}
+
 // Crisp, keeping the picture: the hinted outline in two levels, unless
 // full hinting has pulled the drawing apart or the half-coverage threshold
 // has dropped its thin strokes (a snowman's head, a knight's mane), which
@@ -254,7 +275,7 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
   const SimilarityReference smooth(light, size);
   Coverage best = hinted;
   double bestScore = smooth.Similarity(hinted);
-  if (bestScore >= kCrispFaithfulEnough) return hinted;
+  if (bestScore >= kCrispFaithfulEnough) return KeepTips(glyph, pen, center, size, std::move(hinted));
   // Strokes thinner than half a pixel vanish at the half-coverage threshold:
   // lower ones keep them, the coverage scaled so that the threshold lands there.
   for (const int threshold : kCrispThresholds) {
@@ -266,7 +287,7 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
       bestScore = score;
     }
   }
-  return best;
+  return KeepTips(glyph, pen, center, size, std::move(best));
 }
 
 }  // namespace
@@ -282,14 +303,12 @@ void WithPlacedOutline(FontLibrary& fonts, char32_t character, const IconLayout&
   take(PlaceIconOutline(glyph, pen, layout.center, mode, size));
 }
 
-std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout,
-                                       RenderMode mode, std::span<const int> sizes) {
+namespace {
+
+// The icons of `glyph`, which draws `character` in `layout`'s weight.
+std::vector<Coverage> DrawGlyphIcons(FontLibrary& fonts, char32_t character, const ResolvedGlyph& glyph,
+                                     const IconLayout& layout, RenderMode mode, std::span<const int> sizes) {
   std::vector<Coverage> icons;
-  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
-  if (glyph.source == GlyphSource::kBlank) {
-    for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
-    return icons;
-  }
   const int pixelHeight = GlyphPixelHeight(layout.canvasSide, layout.bold);
   // A face whose optical size follows the icon's is a slightly different
   // design at each size: each is placed on its own canvas.
@@ -314,6 +333,88 @@ std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, c
     icons.push_back(DrawAutoIcon(glyph, pen, reference, layout, size));
   }
   if (optical) fonts.SetOpticalSize(0);
+  return icons;
+}
+
+// The rows and columns an icon's ink spans: left, top, right, bottom.
+std::array<int, 4> InkSpan(const Coverage& coverage, int size) {
+  std::array<int, 4> span{size, size, -1, -1};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (coverage[std::size_t(y) * size + x] != 0)
+        span = {std::min(span[0], x), std::min(span[1], y), std::max(span[2], x), std::max(span[3], y)};
+  return span;
+}
+
+// Whether a lighter drawing keeps where the bold icon's ink reaches: centred,
+// its tips, each side and its width and height within the pixel whole-pixel
+// placement may move them; else not lower on its line: touching the top row
+// where it does, and the bottom row only where it does.
+bool ReachesAsFar(const Coverage& drawn, const Coverage& bold, int size, bool center) {
+  const std::array<int, 4> a = InkSpan(drawn, size), b = InkSpan(bold, size);
+  if (center)
+    return a[2] - a[0] >= b[2] - b[0] - 1 && a[3] - a[1] >= b[3] - b[1] - 1 && a[0] <= b[0] + 1 && a[1] <= b[1] + 1 &&
+           a[2] >= b[2] - 1 && a[3] >= b[3] - 1;
+  const int last = size - 1;
+  return (b[1] != 0 || a[1] == 0) && (a[3] != last || b[3] == last);
+}
+
+int InkPieces(const Coverage& coverage, int size) {
+  int count = 0;
+  LabelPieces(size, size, [&](int x, int y) { return coverage[std::size_t(y) * size + x] != 0; }, count);
+  return count;
+}
+
+// Emboldening grows every stroke by the same width, which at a small size
+// fills the white a glyph encloses: a white digit on a black disc, the gap of
+// a double arrow. Where a bold icon keeps less than kLeastWhiteKept of the
+// regular icon's white, it is drawn again from the regular glyph emboldened
+// less, down to not at all (the same outline, only placed as bold is), the
+// first that keeps enough without more pieces of ink than the bold icon and
+// reaching as far (ReachesAsFar).
+void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
+                      std::span<const int> sizes, std::vector<Coverage>& icons) {
+  const ResolvedGlyph regular = fonts.resolve(character, false);
+  // A text's glyphs are a run of several faces, each emboldened its own way.
+  if (regular.source == GlyphSource::kBlank || regular.run) return;
+  IconLayout regularLayout = layout;
+  regularLayout.bold = false;
+  const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
+  // A synthetic bold's own growth, or for a family's bold face the growth a
+  // synthetic bold of the regular glyph would have.
+  FT_Fixed fullShare = fonts.resolve(character, true).emboldenShare;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const int size = sizes[i];
+    const double wanted = kLeastWhiteKept * EnclosedWhite(regularIcons[i], size);
+    if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
+    const int pieces = InkPieces(icons[i], size);
+    if (fullShare == 0) fullShare = EvenEmboldenShare(regular.face, regular.glyphIndex);
+    for (const double share : kLighterBold) {
+      ResolvedGlyph lighter = regular;
+      lighter.emboldenShare = FT_Fixed(fullShare * share);
+      const int one[] = {size};
+      Coverage drawn = std::move(DrawGlyphIcons(fonts, character, lighter, layout, mode, one)[0]);
+      if (EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces &&
+          ReachesAsFar(drawn, icons[i], size, layout.center)) {
+        icons[i] = std::move(drawn);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Coverage> DrawOutlineIcons(FontLibrary& fonts, char32_t character, const IconLayout& layout,
+                                       RenderMode mode, std::span<const int> sizes) {
+  const ResolvedGlyph& glyph = fonts.resolve(character, layout.bold);
+  if (glyph.source == GlyphSource::kBlank) {
+    std::vector<Coverage> icons;
+    for (int size : sizes) icons.emplace_back(std::size_t(size) * size, 0);
+    return icons;
+  }
+  std::vector<Coverage> icons = DrawGlyphIcons(fonts, character, glyph, layout, mode, sizes);
+  if (layout.bold) KeepWhiteFigures(fonts, character, layout, mode, sizes, icons);
   return icons;
 }
 

@@ -22,17 +22,29 @@ constexpr double kTipReach = 0.25;
 // Pixels within this share of a line's darkest are as dark, so that a
 // symmetric glyph's two tips both come back.
 constexpr double kTiedShare = 0.9;
+// A figure fainter than the threshold shows by its pixels at least this share
+// as covered as its most covered one: enough to draw a white digit on a black
+// disc, not so many that a bar inside a frame goes white.
+constexpr double kFaintShare = 0.6;
+
+// How pieces touch: ink at an edge or a corner; white only at an edge, as
+// two ink pixels meeting at a corner already part the white beside them.
+enum class Touch { kEdgeOrCorner, kEdge };
 
 // The icon with a border of one clear pixel all round, so that a pixel's
-// eight neighbours are fixed offsets and none lies outside.
+// neighbours are fixed offsets and none lies outside.
 class Grid {
  public:
-  Grid(const Coverage& coverage, int size)
+  Grid(const Coverage& coverage, int size, Touch touch = Touch::kEdgeOrCorner)
       : size_(size),
         stride_(size + 2),
         coverage_(std::size_t(stride_) * stride_, 0),
         ink_(coverage_.size(), 0),
-        neighbours_{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1} {
+        neighbours_(touch == Touch::kEdge
+                        ? std::vector<std::ptrdiff_t>{-stride_, -1, 1, stride_}
+                        : std::vector<std::ptrdiff_t>{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1,
+                                                      stride_, stride_ + 1}),
+        enclosedOnly_(touch == Touch::kEdge) {
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         const std::uint8_t c = coverage[std::size_t(y) * size + x];
@@ -43,6 +55,7 @@ class Grid {
 
   void BringBackTips(const OutlineBox& ink);
   void JoinPieces();
+  void ReopenWhite();
   Coverage TwoLevels() const;
 
  private:
@@ -56,6 +69,9 @@ class Grid {
   void BringBackLine(bool vertical, int line);
   void Join(const std::vector<std::size_t>& region);
   void JoinAll(const std::vector<std::size_t>& region, int pieces);
+  bool TouchesEdge(const std::vector<std::size_t>& region) const;
+  void BringBackFaint(const std::vector<std::size_t>& region);
+  int CountPieces() const;
   std::size_t FirstInk(const std::vector<std::size_t>& region) const {
     return *std::find_if(region.begin(), region.end(), [&](std::size_t p) { return piece_[p] != 0; });
   }
@@ -64,7 +80,8 @@ class Grid {
   int stride_;
   Coverage coverage_;
   std::vector<std::uint8_t> ink_;
-  std::array<std::ptrdiff_t, 8> neighbours_;
+  std::vector<std::ptrdiff_t> neighbours_;
+  bool enclosedOnly_;  // only regions the icon's edge does not cut join
   std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
   std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
 };
@@ -98,6 +115,14 @@ void Grid::BringBackLine(bool vertical, int line) {
     if (coverage_[pixel(i)] >= darkest * kTiedShare) ink_[pixel(i)] = 1;
 }
 
+// The outermost column on the left and right and row at the top and bottom
+// that the outline's box enters by kTipReach or more: {vertical, line}.
+std::array<std::pair<bool, int>, 4> OutermostLines(const OutlineBox& ink, int size) {
+  auto first = [&](double edge) { return std::clamp(int(std::floor(edge + kTipReach)), 0, size - 1); };
+  auto last = [&](double edge) { return std::clamp(int(std::ceil(edge - kTipReach)) - 1, 0, size - 1); };
+  return {{{true, first(ink.left)}, {true, last(ink.right)}, {false, first(ink.top)}, {false, last(ink.bottom)}}};
+}
+
 // On each side, the outermost line the outline reaches gets ink where the
 // threshold left it short of that line.
 void Grid::BringBackTips(const OutlineBox& ink) {
@@ -106,12 +131,8 @@ void Grid::BringBackTips(const OutlineBox& ink) {
       if (ink_[vertical ? at(line, i) : at(i, line)]) return true;
     return false;
   };
-  auto first = [&](double edge) { return std::clamp(int(std::floor(edge + kTipReach)), 0, size_ - 1); };
-  auto last = [&](double edge) { return std::clamp(int(std::ceil(edge - kTipReach)) - 1, 0, size_ - 1); };
   if (ink.right <= ink.left || ink.bottom <= ink.top) return;
-  const std::pair<bool, int> lines[] = {
-      {true, first(ink.left)}, {true, last(ink.right)}, {false, first(ink.top)}, {false, last(ink.bottom)}};
-  for (const auto& [vertical, line] : lines)
+  for (const auto& [vertical, line] : OutermostLines(ink, size_))
     if (!inked(vertical, line)) BringBackLine(vertical, line);
 }
 
@@ -189,8 +210,86 @@ void Grid::JoinPieces() {
       members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
   std::vector<int> region(ink_.size(), 0);
   int regions = 0;
+  for (std::size_t p = 0; p < ink_.size(); ++p) {
+    if (coverage_[p] == 0 || region[p] != 0) continue;
+    const std::vector<std::size_t> pixels = Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions);
+    if (enclosedOnly_ && TouchesEdge(pixels)) continue;
+    if (enclosedOnly_) BringBackFaint(pixels);
+    Join(pixels);
+  }
+}
+
+bool Grid::TouchesEdge(const std::vector<std::size_t>& region) const {
+  return std::any_of(region.begin(), region.end(), [&](std::size_t p) {
+    const int x = int(p % stride_) - 1, y = int(p / stride_) - 1;
+    return x == 0 || y == 0 || x == size_ - 1 || y == size_ - 1;
+  });
+}
+
+// A figure fainter than the threshold shows by its own lightest pixels: those
+// at least kFaintShare as covered as the region's most covered one.
+void Grid::BringBackFaint(const std::vector<std::size_t>& region) {
+  std::uint8_t most = 0;
+  for (std::size_t p : region) most = std::max(most, coverage_[p]);
+  if (most >= kInk) return;
+  bool added = false;
+  for (std::size_t p : region)
+    if (!ink_[p] && coverage_[p] >= most * kFaintShare) ink_[p] = added = true;
+  // Pieces are labelled afresh for what was added.
+  if (!added) return;
+  for (std::size_t p : region) piece_[p] = 0;
+  for (std::size_t p : region)
+    if (ink_[p] && piece_[p] == 0)
+      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
+}
+
+int Grid::CountPieces() const {
+  std::vector<int> label(ink_.size(), 0);
+  int pieces = 0;
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (coverage_[p] != 0 && region[p] == 0) Join(Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions));
+    if (ink_[p] && label[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, label, ++pieces);
+  return pieces;
+}
+
+// White is kept as ink is: each white figure the ink encloses (a counter, a
+// white digit on a black disc, the gap of a double arrow) that the threshold
+// closed or broke is drawn again along its lightest pixels, on the inverted
+// coverage, where what the ink steps added counts as full ink. A figure whose
+// reopening would cut the ink apart stays closed.
+void Grid::ReopenWhite() {
+  Coverage inverted(std::size_t(size_) * size_);
+  for (int y = 0; y < size_; ++y)
+    for (int x = 0; x < size_; ++x) {
+      const std::size_t p = at(x, y);
+      const bool added = ink_[p] && coverage_[p] < kHalf;
+      inverted[std::size_t(y) * size_ + x] = added ? 0 : kInk - coverage_[p];
+    }
+  Grid white(inverted, size_, Touch::kEdge);
+  white.JoinPieces();
+  std::vector<std::size_t> opened;
+  for (std::size_t p = 0; p < ink_.size(); ++p)
+    if (white.ink_[p] && ink_[p]) opened.push_back(p);
+  if (opened.empty()) return;
+  const int before = CountPieces();
+  for (std::size_t p : opened) ink_[p] = 0;
+  if (CountPieces() <= before) return;
+  // Figure by figure, then, keeping those that leave the ink whole.
+  for (std::size_t p : opened) ink_[p] = 1;
+  std::vector<int> figure(ink_.size(), 0);
+  int figures = 0;
+  for (std::size_t start : opened) {
+    if (figure[start] != 0 || ink_[start] == 0) continue;
+    const std::vector<std::size_t> pixels =
+        white.Flood(start, [&](std::size_t n) { return white.coverage_[n] != 0; }, figure, ++figures);
+    std::vector<std::size_t> cleared;
+    for (std::size_t p : pixels)
+      if (white.ink_[p] && ink_[p]) {
+        ink_[p] = 0;
+        cleared.push_back(p);
+      }
+    if (CountPieces() > before)
+      for (std::size_t p : cleared) ink_[p] = 1;
+  }
 }
 
 Coverage Grid::TwoLevels() const {
@@ -202,10 +301,43 @@ Coverage Grid::TwoLevels() const {
 
 }  // namespace
 
+Coverage WithTipsOf(const Coverage& twoLevels, const Coverage& coverage, int size, const OutlineBox& ink) {
+  Coverage result = twoLevels;
+  if (ink.right <= ink.left || ink.bottom <= ink.top) return result;
+  auto index = [size](bool vertical, int line, int i) {
+    return vertical ? std::size_t(i) * size + line : std::size_t(line) * size + i;
+  };
+  auto touchesInk = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < size && ny < size && twoLevels[std::size_t(ny) * size + nx])
+          return true;
+      }
+    return false;
+  };
+  for (const auto& [vertical, line] : OutermostLines(ink, size)) {
+    std::uint8_t darkest = 0;
+    bool inked = false;
+    for (int i = 0; i < size; ++i) {
+      inked = inked || twoLevels[index(vertical, line, i)] != 0;
+      darkest = std::max(darkest, coverage[index(vertical, line, i)]);
+    }
+    if (inked || darkest == 0) continue;
+    for (int i = 0; i < size; ++i) {
+      const int x = vertical ? line : i, y = vertical ? i : line;
+      if (coverage[index(vertical, line, i)] >= darkest * kTiedShare && touchesInk(x, y))
+        result[index(vertical, line, i)] = kInk;
+    }
+  }
+  return result;
+}
+
 Coverage ToTwoLevels(const Coverage& coverage, int size, const OutlineBox& ink) {
   Grid grid(coverage, size);
   grid.BringBackTips(ink);
   grid.JoinPieces();
+  grid.ReopenWhite();
   return grid.TwoLevels();
 }
 

@@ -19,4 +19,11 @@ struct OutlineBox {
 };
 Coverage ToTwoLevels(const Coverage& coverage, int size, const OutlineBox& ink);
 
+// The two-level icon `twoLevels` with the tips hinting pulled in brought
+// back: on each side where its ink falls short of the outermost line the
+// unhinted outline's box `ink` enters by a quarter of a pixel or more, the
+// darkest pixels of that line in the unhinted outline's `coverage` that touch
+// the icon's ink (so no new piece starts).
+Coverage WithTipsOf(const Coverage& twoLevels, const Coverage& coverage, int size, const OutlineBox& ink);
+
 }  // namespace tolvane

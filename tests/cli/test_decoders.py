@@ -87,5 +87,46 @@ class Decoders(unittest.TestCase):
                 self.assertEqual(pixels(path), png)
 
 
+
+# The outline modes write each PNG in the fewest colours that hold its
+# pixels; their icon files keep 32-bit pixels (and RGBA PNG at 256), so the
+# same icon read from the PNG by Pillow and from the icon file by icotool must
+# agree. Mode, options, the PNG modes Pillow may
+# open it in (grey, grey with alpha, indexed, RGBA: the smaller file wins).
+FEWEST_CASES = [
+    ("smooth", [], {"L", "P"}),
+    ("smooth", ["--transparent", "--fore", "000000"], {"LA", "P"}),
+    ("smooth", ["--transparent"], {"P", "RGBA"}),
+    ("smooth", ["--back", "FFF2CC", "--bold"], {"P", "RGB", "RGBA"}),
+    ("crisp", ["--transparent", "--bold"], {"P"}),
+    ("auto", ["--transparent", "--no-center"], {"P", "RGBA"}),
+]
+
+
+class FewestColours(unittest.TestCase):
+    def test_outline_mode_pngs_decode_as_their_icons_and_pass_pngcheck(self):
+        for mode, options, modes in FEWEST_CASES:
+            with self.subTest(mode=mode, options=options), tempfile.TemporaryDirectory() as out:
+                sized = [f"--render={mode}", "--sizes=16,32,48,256", *options]
+                write(out, "png", *sized)
+                write(out, "ico", *sized)
+                paths = [os.path.join(out, f"{c}_{n}.png") for c in CHARACTERS for n in (16, 32, 48, 256)]
+                result = subprocess.run(["pngcheck", "-q", *paths], capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                for path in paths:
+                    with Image.open(path) as image:
+                        self.assertIn(image.mode, modes, path)
+                    with tempfile.TemporaryDirectory() as extracted:
+                        subprocess.run(["icotool", "-x", "-o", extracted, path[:-3] + "ico"], check=True,
+                                       capture_output=True)
+                        (name,) = os.listdir(extracted)
+                        icon = pixels(os.path.join(extracted, name))
+                    png = pixels(path)
+                    self.assertEqual([p[3] for p in png], [p[3] for p in icon], path)
+                    self.assertEqual(opaque_view(png), opaque_view(icon), path)
+                    visible = [p[:3] for p in png if p[3] != 0]
+                    self.assertEqual(visible, [p[:3] for p in icon if p[3] != 0], path)
+
+
 if __name__ == "__main__":
     unittest.main()

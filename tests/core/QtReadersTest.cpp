@@ -13,6 +13,7 @@
 #include "tests/support/TestFonts.h"
 #include "export/IcoWriter.h"
 #include "export/IconExport.h"
+#include "export/PngWriter.h"
 #include "export/TransparencyKey.h"
 #include "imaging/PreviewComposer.h"
 
@@ -105,6 +106,71 @@ TEST(QtReaders, ReadEverySizeOfAMultiSizeIcon) {
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, sizes);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// An outline mode's icon written in the fewest colours reads back through
+// Qt's PNG reader as the same pixels as written in RGBA, alpha and colour
+// alike (colour compared only where alpha is not 0), and is no larger. A
+// two-level icon is indexed; grey is grey or indexed, a colour indexed or
+// RGBA, whichever is smaller.
+TEST(QtReaders, FewestColourPngsReadAsTheirRgbaFiles) {
+  struct Case {
+    const char* what;
+    char32_t character;
+    RenderMode render;
+    TColor glyph;
+    TColor back;
+    bool transparent;
+    bool bold;
+    std::vector<int> types;  // the IHDR colour types it may be written in: the smaller file wins
+  };
+  const Case cases[] = {
+      {"smooth black on white", 0x2603, RenderMode::kSmooth, 0x000000, 0xFFFFFF, false, false, {0, 3}},
+      {"smooth black on clear", 0x278A, RenderMode::kSmooth, 0x000000, 0xFFFFFF, true, true, {3, 4}},
+      {"smooth colour on clear", 0x2603, RenderMode::kSmooth, 0x6420C8, 0xFFFFFF, true, false, {3, 6}},
+      {"smooth colour on colour", 0x25C8, RenderMode::kSmooth, 0x1F4E79, 0xFFF2CC, false, true, {3, 6}},
+      {"auto colour on clear", 0x3042, RenderMode::kAuto, 0xC81E64, 0xFFFFFF, true, false, {3, 6}},
+      {"crisp colour on clear", 0x27FA, RenderMode::kCrisp, 0xC81E64, 0xFFFFFF, true, true, {3}},
+      {"crisp grey on white", 0x2942, RenderMode::kCrisp, 0x404040, 0xFFFFFF, false, true, {0, 3}},
+  };
+  const int sizes[] = {16, 32, 48, 256};
+  for (const Case& c : cases) {
+    PreviewOptions options;
+    options.character = c.character;
+    options.render = c.render;
+    options.glyphColor = c.glyph;
+    options.chosenBackground = c.back;
+    options.transparent = c.transparent;
+    options.bold = c.bold;
+    std::vector<AlphaPlane> alpha;
+    const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), options, sizes, &alpha);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      const Bytes rgba = EncodeIcon(FileFormat::kPng, images[i], kTransColor, alpha[i], PngColours::kRgba);
+      const Bytes fewest = EncodeIcon(FileFormat::kPng, images[i], kTransColor, alpha[i], PngColours::kFewest);
+      ASSERT_GT(fewest.size(), 25u);
+      EXPECT_NE(std::find(c.types.begin(), c.types.end(), int(fewest[25])), c.types.end())
+          << c.what << " at " << sizes[i] << ": colour type " << int(fewest[25]);
+      EXPECT_LE(fewest.size(), rgba.size()) << c.what << " at " << sizes[i];
+      const QImage expected = QImage::fromData(rgba.data(), int(rgba.size()), "PNG").convertToFormat(QImage::Format_ARGB32);
+      const QImage read = QImage::fromData(fewest.data(), int(fewest.size()), "PNG").convertToFormat(QImage::Format_ARGB32);
+      ASSERT_FALSE(read.isNull()) << c.what;
+      ASSERT_EQ(read.size(), expected.size()) << c.what;
+      for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x) {
+          const QRgb got = read.pixel(x, y), want = expected.pixel(x, y);
+          ASSERT_EQ(qAlpha(got), qAlpha(want)) << c.what << " at " << sizes[i] << ": " << x << "," << y;
+          if (qAlpha(want) != 0) {
+            ASSERT_EQ(got, want) << c.what << " at " << sizes[i] << ": " << x << "," << y;
+          }
+        }
+    }
+  }
 }
 
 }  // namespace

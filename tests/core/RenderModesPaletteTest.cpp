@@ -152,15 +152,15 @@ std::string BlockOf(char32_t c) {
 // which lies lower on the canvas than the icon's bottom row for every face
 // (a circled ideograph is moved up onto the bottom edge, its top a pixel or
 // two below the top one).
-// Crisp keeps every stroke whole; where it keeps hinting, whole-pixel
-// placement may still leave a curved top a pixel short (ふ, ぷ at 16 px).
-// These bounds keep what is reached from getting worse.
+// Crisp keeps every stroke whole, and the tips hinting pulls in come back
+// from the unhinted outline. These bounds keep what is reached from getting
+// worse.
 struct Allowance {
   std::size_t broken, tips, lopsided, bottomHeavy;
 };
 
 Allowance AllowanceFor(RenderMode mode) {
-  return mode == RenderMode::kCrisp ? Allowance{0, 3, 0, 7} : Allowance{0, 0, 0, 9};
+  return mode == RenderMode::kCrisp ? Allowance{0, 0, 0, 7} : Allowance{0, 0, 0, 9};
 }
 
 class OutlineModes : public ::testing::TestWithParam<RenderMode> {};
@@ -382,6 +382,110 @@ TEST(AutoMode, AsFaithfulAsSmoothOnEveryBlockWithDarkCoresOnLineArt) {
     EXPECT_GE(core / cored, 0.95) << size << " px";
   }
 }
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The white an icon's ink encloses, from its alpha: the pixels under half
+// ink that no path of such pixels, stepping across edges, joins to the
+// icon's edge, each counted by how light it is.
+double EnclosedWhiteOf(const AlphaPlane& alpha, int size) {
+  auto light = [&](int x, int y) { return alpha[std::size_t(y) * size + x] < 128; };
+  std::vector<std::uint8_t> outside(alpha.size(), 0);
+  std::vector<std::pair<int, int>> pending;
+  for (int i = 0; i < size; ++i)
+    for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, size - 1}, std::pair{0, i}, std::pair{size - 1, i}})
+      pending.emplace_back(x, y);
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (x < 0 || y < 0 || x >= size || y >= size || !light(x, y) || outside[std::size_t(y) * size + x]) continue;
+    outside[std::size_t(y) * size + x] = 1;
+    pending.insert(pending.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+  }
+  double white = 0;
+  for (std::size_t i = 0; i < alpha.size(); ++i)
+    if (alpha[i] < 128 && !outside[i]) white += (255 - alpha[i]) / 255.0;
+  return white;
+}
+
+// A transparent icon's alpha; a two-level one has none but its key colour.
+AlphaPlane AlphaOrKey(const Bitmap24& image, const AlphaPlane& alpha) {
+  if (!alpha.empty()) return alpha;
+  AlphaPlane keyed;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) keyed.push_back(image.pixel(x, y) != kTransColor ? 255 : 0);
+  return keyed;
+}
+
+// Every palette character whose regular icon encloses a pixel of white or
+// more (a counter, a white digit on a black disc, the gap of a double arrow)
+// keeps at least 60 % of it in bold, in each outline mode, at 16 and 32 px,
+// centred and not. The white digits of U+278A..2793 are held to it by name.
+struct WhiteAllowance {
+  RenderMode mode;
+  std::size_t centred16, uncentred16, centred32, uncentred32;
+};
+
+class BoldWhite : public ::testing::TestWithParam<WhiteAllowance> {};
+
+TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
+  const WhiteAllowance allowed = GetParam();
+  constexpr int kSizes[] = {16, 32};
+  std::map<std::string, std::vector<std::string>> short_;  // "16 centred": icons below the share
+  std::vector<std::string> digits;
+  int withWhite = 0;
+  ForEachPaletteCharacter([&](char32_t c) {
+    if (!IsAssignedSymbol(c) || InstalledFonts().resolve(c, false).source == GlyphSource::kBlank) return;
+    for (bool center : {true, false}) {
+      PreviewOptions options;
+      options.character = c;
+      options.transparent = true;
+      options.center = center;
+      options.render = allowed.mode;
+      std::vector<AlphaPlane> regularAlpha, boldAlpha;
+      const std::vector<Bitmap24> regular = ComposeIcons(InstalledFonts(), options, kSizes, &regularAlpha);
+      options.bold = true;
+      const std::vector<Bitmap24> bold = ComposeIcons(InstalledFonts(), options, kSizes, &boldAlpha);
+      for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+        const int size = kSizes[i];
+        const double white = EnclosedWhiteOf(AlphaOrKey(regular[i], regularAlpha[i]), size);
+        if (white < 1) continue;
+        ++withWhite;
+        const double kept = EnclosedWhiteOf(AlphaOrKey(bold[i], boldAlpha[i]), size) / white;
+        if (kept >= 0.6) continue;
+        const std::string name = Hex(c) + "(" + std::to_string(kept).substr(0, 4) + ")";
+        short_[std::to_string(size) + (center ? " centred" : " uncentred")].push_back(name);
+        if (c >= 0x278A && c <= 0x2793) digits.push_back(name + (center ? "c" : "u") + std::to_string(size));
+      }
+    }
+  });
+  std::printf("%s: %d icons with enclosed white;", std::string(RenderModeName(allowed.mode)).c_str(), withWhite);
+  for (const auto& [where, names] : short_) std::printf(" %s: %zu below 60 %%;", where.c_str(), names.size());
+  std::printf("\n");
+  EXPECT_GT(withWhite, 2000);
+  EXPECT_TRUE(digits.empty()) << "white digits filled in: " << FirstOf(digits);
+  const std::pair<const char*, std::size_t> limits[] = {{"16 centred", allowed.centred16},
+                                                        {"16 uncentred", allowed.uncentred16},
+                                                        {"32 centred", allowed.centred32},
+                                                        {"32 uncentred", allowed.uncentred32}};
+  for (const auto& [where, limit] : limits)
+    EXPECT_LE(short_[where].size(), limit) << where << ": " << FirstOf(short_[where]);
+}
+
+// The goal is none; these bounds hold what is reached (before bold was drawn
+// lighter for its white, crisp had 538, 585, 483 and 565 such icons). Those
+// left are drawn lighter no further than keeps their ink in as many pieces,
+// their tips, and their place on the line; some bold outlines open a ring to
+// the outside at 16 px (U+2664) however light.
+INSTANTIATE_TEST_SUITE_P(Modes, BoldWhite,
+                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 43, 159, 48, 62},
+                                           WhiteAllowance{RenderMode::kSmooth, 44, 78, 49, 50},
+                                           WhiteAllowance{RenderMode::kAuto, 44, 81, 48, 51}),
+                         [](const auto& info) { return std::string(RenderModeName(info.param.mode)); });
 
 }  // namespace
 }  // namespace tolvane

@@ -87,8 +87,68 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwinTipsBoth",
              {"20002", "99999", "99999", "00000", "00000"},
              {0, 0.7, 5, 3},
-             {"#...#", "#####", "#####", ".....", "....."}}),
+             {"#...#", "#####", "#####", ".....", "....."}},
+        // A white stroke on a black disc, covered more than half all along
+        // (a bold digit at 16 px): it comes back along its lightest pixels,
+        // not as a dot.
+        Case{"WhiteFigureReopened",
+             {"0999990", "9999999", "9995999", "9995999", "9995999", "9999999", "0999990"},
+             {0, 0, 7, 7},
+             {".#####.", "#######", "###.###", "###.###", "###.###", "#######", ".#####."}},
+        // A white figure the threshold broke in two is joined along its
+        // lightest path, as ink is.
+        Case{"WhiteFigureJoined",
+             {"9999999", "9999999", "9288829", "9999999", "9999999", "9999999", "9999999"},
+             {0, 0, 7, 7},
+             {"#######", "#######", "#.....#", "#######", "#######", "#######", "#######"}},
+        // White that would cut the ink apart stays closed: the pixels left of
+        // the gap hold on only through it.
+        Case{"WhiteThatWouldSplitInkStaysClosed",
+             {"0000000", "0999990", "0959990", "0959990", "0999990", "0000000", "0000000"},
+             {1, 1, 6, 5},
+             {".......", ".#####.", ".#.###.", ".#.###.", ".#####.", ".......", "......."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A tip the hinted drawing left a row short of where the unhinted outline
+// reaches comes back from the unhinted coverage, only where it touches the
+// ink; a side the ink already reaches gets nothing.
+TEST(TipsOfTheUnhintedOutline, ComeBackWhereTheyTouchTheInk) {
+  struct TipCase {
+    const char* name;
+    std::vector<std::string> twoLevels, coverage;
+    OutlineBox box;
+    std::vector<std::string> expected;
+  };
+  const TipCase cases[] = {
+      {"BottomTipBack",
+       {"00000", "09990", "00900", "00000", "00000"},
+       {"00000", "09990", "00900", "00300", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", "..#..", "..#..", "....."}},
+      {"AwayFromTheInkNothing",
+       {"00000", "09990", "00000", "00000", "00000"},
+       {"00000", "09990", "00000", "00300", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", ".....", ".....", "....."}},
+      {"ReachedAlreadyNothing",
+       {"00000", "09990", "00900", "00900", "00000"},
+       {"00000", "09990", "00900", "03930", "00000"},
+       {1, 1, 4, 3.4},
+       {".....", ".###.", "..#..", "..#..", "....."}},
+  };
+  for (const TipCase& c : cases) {
+    const int size = int(c.coverage.size());
+    Coverage drawn = Parse(c.twoLevels);
+    for (std::uint8_t& v : drawn) v = v == 255 ? 255 : 0;
+    EXPECT_EQ(Show(WithTipsOf(drawn, Parse(c.coverage), size, c.box), size), c.expected) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace tolvane

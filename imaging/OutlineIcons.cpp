@@ -372,6 +372,10 @@ int InkPieces(const Coverage& coverage, int size) {
 // less, down to not at all (the same outline, only placed as bold is), the
 // first that keeps enough without more pieces of ink than the bold icon and
 // reaching as far (ReachesAsFar).
+// Above this side a pixel of growth no longer closes a white figure, and
+// the bold weight's narrower white is its design, as the SVG icon draws it.
+constexpr int kLargestLighterBoldSide = 48;
+
 void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
                       std::span<const int> sizes, std::vector<Coverage>& icons) {
   const ResolvedGlyph regular = fonts.resolve(character, false);
@@ -379,12 +383,14 @@ void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& 
   if (regular.source == GlyphSource::kBlank || regular.run) return;
   IconLayout regularLayout = layout;
   regularLayout.bold = false;
+  if (std::none_of(sizes.begin(), sizes.end(), [](int size) { return size <= kLargestLighterBoldSide; })) return;
   const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
   // A synthetic bold's own growth, or for a family's bold face the growth a
   // synthetic bold of the regular glyph would have.
   FT_Fixed fullShare = fonts.resolve(character, true).emboldenShare;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const int size = sizes[i];
+    if (size > kLargestLighterBoldSide) continue;
     const double wanted = kLeastWhiteKept * EnclosedWhite(regularIcons[i], size);
     if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
     const int pieces = InkPieces(icons[i], size);

@@ -430,6 +430,11 @@ struct WhiteAllowance {
   std::size_t centred16, uncentred16, centred32, uncentred32;
 };
 
+void PrintTo(const WhiteAllowance& allowed, std::ostream* os) {
+  *os << RenderModeName(allowed.mode) << " at most " << allowed.centred16 << ", " << allowed.uncentred16 << ", "
+      << allowed.centred32 << ", " << allowed.uncentred32;
+}
+
 class BoldWhite : public ::testing::TestWithParam<WhiteAllowance> {};
 
 TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {

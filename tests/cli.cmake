@@ -11,7 +11,7 @@ target_link_libraries(no_unnamed_files PRIVATE ${CMAKE_DL_LIBS})
 # Stands for a file system whose renames take no flags.
 add_library(no_rename_flags MODULE ${CMAKE_CURRENT_LIST_DIR}/cli/no_rename_flags.c)
 
-foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits test_cli_fonts test_cli_text test_cli_sets test_cli_shell test_cli_color)
+foreach(suite test_cli test_cli_faults test_cli_options test_cli_find test_decoders test_cli_kits test_cli_fonts test_cli_text test_cli_sets test_cli_shell test_cli_color test_cli_svg_glyphs)
   add_test(NAME cli.${suite}
            COMMAND ${SYSTEM_PYTHON} -m unittest -v ${suite}
            WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/cli)

@@ -1,5 +1,6 @@
 #include "imaging/SvgColorGlyph.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +82,14 @@ std::string HideOthers(const SvgDocument& document, FT_UInt glyph) {
   return selectors.empty() ? std::string() : selectors + "{display:none}";
 }
 
+// Whether the document embeds another SVG document (a data: URL of one):
+// the renderer would inflate a compressed one without any cap.
+bool EmbedsDocument(std::string_view text) {
+  constexpr std::string_view kType = "image/svg";
+  const auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  return std::search(text.begin(), text.end(), kType.begin(), kType.end(), same) != text.end();
+}
+
 struct LoadedGlyph {
   SvgDocument document;
   SvgBox ink;  // document units, y down
@@ -89,7 +98,7 @@ struct LoadedGlyph {
 std::optional<LoadedGlyph> Load(FT_Face face, FT_UInt glyph) {
   if (!HasSvgDocument(face, glyph)) return std::nullopt;
   std::optional<SvgDocument> document = LoadSvgDocument(face, glyph);
-  if (!document) return std::nullopt;
+  if (!document || EmbedsDocument(document->text)) return std::nullopt;
   const std::optional<SvgBox> ink = SvgElementInk(document->text, ElementId(glyph), EmSquare(face));
   if (!ink) return std::nullopt;
   return LoadedGlyph{std::move(*document), *ink};
@@ -107,7 +116,7 @@ std::optional<FontBox> SvgColorBounds(FT_Face face, FT_UInt glyph) {
 
 void PaintSvgColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, ColorRaster& target) {
   const std::optional<SvgDocument> document = LoadSvgDocument(face, glyph);
-  if (!document || !PaintSvgElement(document->text, ElementId(glyph), EmSquare(face), kFlip.Then(toPixels), target))
+  if (!document || EmbedsDocument(document->text) || !PaintSvgElement(document->text, ElementId(glyph), EmSquare(face), kFlip.Then(toPixels), target))
     ThrowColorGlyphFailure(face);
 }
 

@@ -153,6 +153,17 @@ std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string
   GError* error = nullptr;
   const int ok = r.geometryForLayer(parsed.handle(), layer->c_str(), &square, &ink, &logical, &error);
   if (!Succeeded(r, ok, error)) return std::nullopt;
+  // The renderer leaves images out of the ink box, and strokes out of the
+  // logical one: both together cover what is drawn.
+  const auto empty = [](const RsvgRectangle& box) { return !(box.width > 0) || !(box.height > 0); };
+  if (empty(ink)) {
+    ink = logical;
+  } else if (!empty(logical)) {
+    const double right = std::max(ink.x + ink.width, logical.x + logical.width);
+    const double bottom = std::max(ink.y + ink.height, logical.y + logical.height);
+    ink.x = std::min(ink.x, logical.x), ink.y = std::min(ink.y, logical.y);
+    ink.width = right - ink.x, ink.height = bottom - ink.y;
+  }
   if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.width) || !std::isfinite(ink.height) ||
       !(ink.width > 0) || !(ink.height > 0))
     return std::nullopt;

@@ -19,8 +19,9 @@ struct SvgBox {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
-// The ink box of the element `id` ("glyph12"), the document drawn in
-// `viewport`; none where the document does not parse, has no such element,
+// The box the element `id` ("glyph12") draws in, the document drawn in
+// `viewport`: the renderer's ink box (shapes with their strokes) joined with
+// its logical box (which alone holds images); none where the document does not parse, has no such element,
 // or the element draws nothing.
 std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string& id, const SvgBox& viewport);
 

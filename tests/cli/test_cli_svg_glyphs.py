@@ -3,7 +3,9 @@ its own element of its document (plain, gzip-compressed, shared with another
 glyph), as PNG pixels and as SVG files, against rsvg-convert's drawing of the
 same content; broken documents and indexes passed over for the one-colour
 glyph, external files never read."""
+import base64
 import gzip
+import io
 import os
 import struct
 import subprocess
@@ -74,8 +76,15 @@ class SvgGlyphs(unittest.TestCase):
         # enough for the XML parser.
         bomb = document('<g id="glyph9"><rect x="0" y="-700" width="700" height="700" fill="#ff0000"/></g>',
                         ("<g>" + " " * (1 << 20) + "</g>") * 40)
+        halves = io.BytesIO()
+        picture = Image.new("RGB", (8, 8), (230, 20, 20))
+        picture.paste((20, 20, 230), (4, 0, 8, 8))
+        picture.save(halves, "PNG")
+        embedded = ('<g id="glyph14"><image x="0" y="-700" width="700" height="700" '
+                    f'href="data:image/png;base64,{base64.b64encode(halves.getvalue()).decode()}"/></g>',
+                    (0, -700, 700, 700))
         cls.good = {  # code: (content, ink)
-            "E010": PLAIN, "E011": GRADIENT, "E012": COMPRESSED, "E013": SHARED_FIRST,
+            "E010": PLAIN, "E011": GRADIENT, "E012": COMPRESSED, "E013": SHARED_FIRST, "E01D": embedded,
         }
         cls.bad = {  # code: what is wrong
             "E015": "unparseable XML",
@@ -85,6 +94,7 @@ class SvgGlyphs(unittest.TestCase):
             "E019": "no element for the glyph",
             "E01A": "an index past the table's end",
             "E01B": "compressed twice",
+            "E01C": "a compressed SVG image inside",
         }
         entries = [
             (1, 1, document(PLAIN[0]).encode()),
@@ -102,6 +112,12 @@ class SvgGlyphs(unittest.TestCase):
             (11, 11, (1 << 20, 100)),
             (12, 12, gzip.compress(gzipped(document(
                 '<g id="glyph12"><rect x="0" y="-500" width="500" height="500" fill="red"/></g>')), mtime=0)),
+            (13, 13, document('<g id="glyph13"><image x="0" y="-700" width="700" height="700" '
+                              'href="data:image/svg+xml;base64,' + base64.b64encode(gzipped(
+                                  f'<svg {svg_fonts.SVG_NS} width="700" height="700">'
+                                  '<rect width="700" height="700" fill="#ff0000"/></svg>')).decode() + '"/></g>')
+             .encode()),
+            (14, 14, document(cls.good["E01D"][0]).encode()),
         ]
         cls.font = svg_fonts.svg_font(os.path.join(cls.scratch, "svg.ttf"), entries)
         cls.runs = 0
@@ -153,6 +169,27 @@ class SvgGlyphs(unittest.TestCase):
                 # The outline square in the glyph colour: ink, none of it coloured.
                 self.assertIsNotNone(icon.getchannel("A").getbbox())
                 self.assertEqual(colourful(icon), 0)
+
+    @unittest.skipUnless(os.environ.get("TOLVANE_NO_SVG_RENDERER"), "the stand-in renderer library is built by cmake")
+    def test_missing_renderer_is_one_line_and_only_where_needed(self):
+        env = dict(os.environ, LD_LIBRARY_PATH=os.environ["TOLVANE_NO_SVG_RENDERER"], LANG="C.UTF-8")
+        # (arguments, exit status): only drawing an SVG glyph needs the library.
+        cases = [
+            (["--font", self.font, "--color=on", "E010"], 1),
+            (["--font", self.font, "--color=off", "E010"], 0),
+            (["--color=on", "1F600"], 0),   # a bitmap colour font
+            (["2600"], 0),
+        ]
+        for args, status in cases:
+            with self.subTest(args=args):
+                SvgGlyphs.runs += 1
+                out = os.path.join(self.scratch, f"out{SvgGlyphs.runs}")
+                done = subprocess.run([CLI, "-q", "--out", out, *args], capture_output=True, timeout=300, env=env)
+                self.assertEqual(done.returncode, status, done.stderr.decode())
+                if status:
+                    self.assertIn(b"librsvg-2.so.2", done.stderr)
+                    self.assertEqual(done.stderr.count(b"\n"), 1)
+                    self.assertEqual(os.listdir(out) if os.path.isdir(out) else [], [])
 
 
 if __name__ == "__main__":

@@ -129,11 +129,12 @@ std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph) {
   const SvgBox& ink = loaded->ink;
   const std::string em = Number(UnitsPerEm(face));
   // The face's document goes whole inside a viewport of one em, as when it
-  // is drawn on its own; the outer viewport shows the ink box alone.
+  // is drawn on its own, its root not clipped to it (glyphs lie above the
+  // baseline, at negative y); the outer viewport shows the ink box alone.
   std::string picture = text.substr(0, *root);
   picture += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(ink.width) + "\" height=\"" +
              Number(ink.height) + "\" viewBox=\"" + Number(ink.x) + " " + Number(ink.y) + " " + Number(ink.width) +
-             " " + Number(ink.height) + "\"><style>svg{overflow:visible}" + HideOthers(loaded->document, glyph) +
+             " " + Number(ink.height) + "\"><style>:root>svg>svg{overflow:visible}" + HideOthers(loaded->document, glyph) +
              "</style><svg width=\"" + em + "\" height=\"" + em + "\" overflow=\"visible\">";
   picture.append(text, *root);
   picture += "</svg></svg>";

@@ -33,6 +33,10 @@ COMPRESSED = ('<g id="glyph3"><path d="M100 -600 L700 -600 L400 0 Z" fill="#20a0
 SHARED_FIRST = ('<g id="glyph4"><rect x="0" y="-500" width="500" height="300" fill="#c08000"/></g>',
                 (0, -500, 500, 300))
 SHARED_SECOND = '<g id="glyph5"><circle cx="500" cy="-500" r="300" fill="#8000c0"/></g>'
+# A viewport inside the glyph clips its circle to a half.
+CLIPPED = ('<g id="glyph15"><svg x="100" y="-700" width="300" height="600">'
+           '<circle cx="300" cy="300" r="300" fill="#0090a0"/></svg>'
+           '<rect x="400" y="-300" width="300" height="200" fill="#a09000"/></g>', (100, -700, 600, 600))
 RED_SQUARE = '<rect id="r" x="0" y="-700" width="700" height="700" fill="#ff0000"/>'
 
 
@@ -85,6 +89,7 @@ class SvgGlyphs(unittest.TestCase):
                     (0, -700, 700, 700))
         cls.good = {  # code: (content, ink)
             "E010": PLAIN, "E011": GRADIENT, "E012": COMPRESSED, "E013": SHARED_FIRST, "E01D": embedded,
+            "E01E": CLIPPED,
         }
         cls.bad = {  # code: what is wrong
             "E015": "unparseable XML",
@@ -118,6 +123,7 @@ class SvgGlyphs(unittest.TestCase):
                                   '<rect width="700" height="700" fill="#ff0000"/></svg>')).decode() + '"/></g>')
              .encode()),
             (14, 14, document(cls.good["E01D"][0]).encode()),
+            (15, 15, document(CLIPPED[0]).encode()),
         ]
         cls.font = svg_fonts.svg_font(os.path.join(cls.scratch, "svg.ttf"), entries)
         cls.runs = 0

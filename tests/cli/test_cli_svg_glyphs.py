@@ -7,6 +7,7 @@ import base64
 import gzip
 import io
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -160,6 +161,33 @@ class SvgGlyphs(unittest.TestCase):
                     self.assertGreater(colourful(drawn), 1000)
                     self.assertLess(mean_error(drawn, expected), 0.02)
                     self.assertLess(mean_error(from_svg, drawn), 0.02)
+
+    @unittest.skipUnless(shutil.which("chromium"), "Chromium is in the test packages")
+    def test_svg_files_drawn_by_chromium_match_the_png(self):
+        # Chromium shows each SVG file as an image on a white page, one
+        # screenshot for all, each held against the PNG over white.
+        codes = list(self.good)
+        pngs = self.make(["--transparent", f"--sizes={SIDE}", *codes])
+        svgs = self.make(["--transparent", "--format=svg", *codes])
+        page = os.path.join(svgs, "page.html")
+        with open(page, "w") as f:
+            f.write('<html><body style="margin:0;background:#fff"><div style="display:flex">' +
+                    "".join(f'<img src="{code}.svg" width="{SIDE}" height="{SIDE}">' for code in codes) +
+                    "</div></body></html>")
+        shot = os.path.join(svgs, "shot.png")
+        with tempfile.TemporaryDirectory() as profile:
+            subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                            f"--user-data-dir={profile}", "--force-device-scale-factor=1",
+                            f"--window-size={SIDE * len(codes)},{SIDE}", f"--screenshot={shot}", "file://" + page],
+                           capture_output=True, timeout=120, check=True)
+        with Image.open(shot) as screen:
+            screen = screen.convert("RGBA")
+            for i, code in enumerate(codes):
+                with self.subTest(code=code), Image.open(os.path.join(pngs, f"{code}_{SIDE}.png")) as png:
+                    over_white = Image.new("RGBA", (SIDE, SIDE), (255, 255, 255, 255))
+                    over_white.alpha_composite(png.convert("RGBA"))
+                    cell = screen.crop((i * SIDE, 0, (i + 1) * SIDE, SIDE))
+                    self.assertLess(mean_error(cell, over_white), 0.02)
 
     def test_gradient_runs_left_to_right(self):
         out = self.make([f"--sizes={SIDE}", "E011"])

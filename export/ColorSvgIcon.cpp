@@ -37,10 +37,10 @@ std::string Number(double value) {
 // layout: the image keeps the document's ids and styles apart from this
 // file's, and refers to nothing outside it. None where a glyph's document
 // does not come out as a picture of its own, to be drawn as pixels instead.
-std::optional<std::string> SvgDocumentImages(const ColorGlyph& glyph, const Affine& layout) {
+std::optional<std::string> SvgDocumentImages(const ColorGlyph& glyph, const Affine& layout, TColor foreground) {
   std::string elements;
   for (const ColorPiece& piece : glyph.pieces) {
-    const std::optional<SvgGlyphPicture> picture = SvgColorPicture(glyph.face, piece.glyphIndex);
+    const std::optional<SvgGlyphPicture> picture = SvgColorPicture(glyph.face, piece.glyphIndex, foreground);
     if (!picture) return std::nullopt;
     // The image's box is the ink box in the document's units, y down: flipped
     // to font units, then laid out.
@@ -87,7 +87,7 @@ Bytes EncodeColorSvg(const ColorGlyph& glyph, const PreviewOptions& look, SvgBit
     picture = EmbeddedImage(glyph, look, side, marginPercent);
   } else if (glyph.format == ColorFormat::kSvg) {
     const std::optional<Affine> layout = ColorPictureLayout(glyph, look.center, marginPercent, side);
-    const std::optional<std::string> images = layout ? SvgDocumentImages(glyph, *layout) : std::nullopt;
+    const std::optional<std::string> images = layout ? SvgDocumentImages(glyph, *layout, look.glyphColor) : std::nullopt;
     picture = images ? *images : layout ? EmbeddedImage(glyph, look, side, marginPercent) : std::string();
   } else if (const std::optional<Affine> layout = ColorPictureLayout(glyph, look.center, marginPercent, side))
     picture = OutlineElements(glyph, *layout, look.glyphColor);

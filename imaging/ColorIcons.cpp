@@ -130,7 +130,7 @@ ColorPictures DrawColorPictures(const ColorGlyph& glyph, bool center, int margin
       for (const ColorPiece& piece : glyph.pieces) {
         const Affine placed = Affine{1, 0, 0, 1, piece.x, piece.y}.Then(map);
         if (glyph.format == ColorFormat::kSvg) {
-          PaintSvgColorGlyph(glyph.face, piece.glyphIndex, placed, raster);
+          PaintSvgColorGlyph(glyph.face, piece.glyphIndex, placed, foreground, raster);
           continue;
         }
         if (glyph.format != ColorFormat::kBitmap) {

@@ -66,6 +66,13 @@ std::optional<std::size_t> RootStart(std::string_view text) {
   return std::nullopt;
 }
 
+// The colour as CSS gives it: #rrggbb.
+std::string CssColor(TColor colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(colour), GreenOf(colour), BlueOf(colour));
+  return text;
+}
+
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
@@ -114,13 +121,15 @@ std::optional<FontBox> SvgColorBounds(FT_Face face, FT_UInt glyph) {
   return ToFontUnits(loaded->ink);
 }
 
-void PaintSvgColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, ColorRaster& target) {
+void PaintSvgColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, TColor foreground, ColorRaster& target) {
   const std::optional<SvgDocument> document = LoadSvgDocument(face, glyph);
-  if (!document || EmbedsDocument(document->text) || !PaintSvgElement(document->text, ElementId(glyph), EmSquare(face), kFlip.Then(toPixels), target))
+  if (!document || EmbedsDocument(document->text)) ThrowColorGlyphFailure(face);
+  const std::string textColour = ":root{color:" + CssColor(foreground) + "}";
+  if (!PaintSvgElement(document->text, ElementId(glyph), EmSquare(face), kFlip.Then(toPixels), textColour, target))
     ThrowColorGlyphFailure(face);
 }
 
-std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph) {
+std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph, TColor foreground) {
   const std::optional<LoadedGlyph> loaded = Load(face, glyph);
   if (!loaded) return std::nullopt;
   const std::string& text = loaded->document.text;
@@ -134,7 +143,7 @@ std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph) {
   std::string picture = text.substr(0, *root);
   picture += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(ink.width) + "\" height=\"" +
              Number(ink.height) + "\" viewBox=\"" + Number(ink.x) + " " + Number(ink.y) + " " + Number(ink.width) +
-             " " + Number(ink.height) + "\"><style>:root>svg>svg{overflow:visible}" + HideOthers(loaded->document, glyph) +
+             " " + Number(ink.height) + "\"><style>:root{color:" + CssColor(foreground) + "}:root>svg>svg{overflow:visible}" + HideOthers(loaded->document, glyph) +
              "</style><svg width=\"" + em + "\" height=\"" + em + "\" overflow=\"visible\">";
   picture.append(text, *root);
   picture += "</svg></svg>";

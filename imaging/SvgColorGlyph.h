@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "imaging/Color.h"
 #include "imaging/ColorRaster.h"
 
 namespace tolvane {
@@ -26,18 +27,18 @@ bool HasSvgColorGlyph(FT_Face face, FT_UInt glyph);
 std::optional<FontBox> SvgColorBounds(FT_Face face, FT_UInt glyph);
 
 // Paints the glyph over `target` (source-over), font units (y up) mapped by
-// `toPixels`. Throws Failure(kColorGlyph) naming the face where its document
+// `toPixels`; `currentColor` in the document is `foreground`. Throws Failure(kColorGlyph) naming the face where its document
 // cannot be drawn; `target` is then left as it was.
-void PaintSvgColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, ColorRaster& target);
+void PaintSvgColorGlyph(FT_Face face, FT_UInt glyph, const Affine& toPixels, TColor foreground, ColorRaster& target);
 
 // The glyph as a document of its own for an <image>: the face's document
 // with every other glyph it holds hidden, its viewport moved onto the ink
-// box, so that nothing in it can clash with the ids or styles of the
-// document it is placed in.
+// box, `currentColor` in it `foreground`, so that nothing in it can clash
+// with the ids or styles of the document it is placed in.
 struct SvgGlyphPicture {
   std::string document;
   FontBox ink;  // the ink box, font units, y up: the picture covers exactly this
 };
-std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph);
+std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph, TColor foreground);
 
 }  // namespace tolvane

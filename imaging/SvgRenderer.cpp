@@ -40,6 +40,7 @@ struct Rsvg {
   int (*geometryForLayer)(RsvgHandle*, const char*, const RsvgRectangle*, RsvgRectangle*, RsvgRectangle*,
                           GError**) = nullptr;
   int (*renderLayer)(RsvgHandle*, CairoContext*, const char*, const RsvgRectangle*, GError**) = nullptr;
+  int (*setStylesheet)(RsvgHandle*, const std::uint8_t*, std::size_t, GError**) = nullptr;
   void (*objectUnref)(void*) = nullptr;
   void (*errorFree)(GError*) = nullptr;
   CairoSurface* (*surfaceCreate)(int, int, int) = nullptr;
@@ -70,6 +71,7 @@ Rsvg LoadRsvg() {
                          Bind(rsvg, "rsvg_handle_has_sub", r.hasSub) &&
                          Bind(rsvg, "rsvg_handle_get_geometry_for_layer", r.geometryForLayer) &&
                          Bind(rsvg, "rsvg_handle_render_layer", r.renderLayer) &&
+                         Bind(rsvg, "rsvg_handle_set_stylesheet", r.setStylesheet) &&
                          Bind(rsvg, "g_object_unref", r.objectUnref) && Bind(rsvg, "g_error_free", r.errorFree);
   if (!rsvgBound) {
     r.missing = kRsvgLibrary;
@@ -171,11 +173,17 @@ std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string
 }
 
 bool PaintSvgElement(std::string_view document, const std::string& id, const SvgBox& viewport, const Affine& toPixels,
-                     ColorRaster& target) {
+                     std::string_view userStyle, ColorRaster& target) {
   const Rsvg& r = Renderer();
   const Document parsed(document);
   const std::optional<std::string> layer = parsed.Layer(id);
   if (!layer || target.width() <= 0 || target.height() <= 0) return false;
+  if (!userStyle.empty()) {
+    GError* error = nullptr;
+    const int ok = r.setStylesheet(parsed.handle(), reinterpret_cast<const std::uint8_t*>(userStyle.data()),
+                                   userStyle.size(), &error);
+    if (!Succeeded(r, ok, error)) return false;
+  }
   CairoSurface* surface = r.surfaceCreate(kCairoFormatArgb32, target.width(), target.height());
   CairoContext* cr = r.create(surface);
   const CairoMatrix matrix{toPixels.xx, toPixels.yx, toPixels.xy, toPixels.yy, toPixels.dx, toPixels.dy};

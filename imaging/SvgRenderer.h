@@ -25,11 +25,14 @@ struct SvgBox {
 // or the element draws nothing.
 std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string& id, const SvgBox& viewport);
 
+// A user style sheet for PaintSvgElement, such as the colour `currentColor`
+// stands for: ":root{color:#1f4e79}".
+
 // Paints the element `id` over `target` (source-over), the document's user
 // units mapped to pixels by `toPixels` (the x/y naming of Affine, here both
-// y down). False, with `target` untouched, where the document does not
+// y down), with the user style sheet `userStyle` (may be empty). False, with `target` untouched, where the document does not
 // parse, has no such element, or fails to draw.
 bool PaintSvgElement(std::string_view document, const std::string& id, const SvgBox& viewport, const Affine& toPixels,
-                     ColorRaster& target);
+                     std::string_view userStyle, ColorRaster& target);
 
 }  // namespace tolvane

@@ -38,6 +38,9 @@ SHARED_SECOND = '<g id="glyph5"><circle cx="500" cy="-500" r="300" fill="#8000c0
 CLIPPED = ('<g id="glyph15"><svg x="100" y="-700" width="300" height="600">'
            '<circle cx="300" cy="300" r="300" fill="#0090a0"/></svg>'
            '<rect x="400" y="-300" width="300" height="200" fill="#a09000"/></g>', (100, -700, 600, 600))
+# Half in the text colour.
+TEXT_COLOUR = ('<g id="glyph16"><rect x="100" y="-700" width="300" height="600" fill="currentColor"/>'
+               '<rect x="400" y="-700" width="300" height="600" fill="#10a010"/></g>', (100, -700, 600, 600))
 RED_SQUARE = '<rect id="r" x="0" y="-700" width="700" height="700" fill="#ff0000"/>'
 
 
@@ -125,6 +128,7 @@ class SvgGlyphs(unittest.TestCase):
              .encode()),
             (14, 14, document(cls.good["E01D"][0]).encode()),
             (15, 15, document(CLIPPED[0]).encode()),
+            (16, 16, document(TEXT_COLOUR[0]).encode()),
         ]
         cls.font = svg_fonts.svg_font(os.path.join(cls.scratch, "svg.ttf"), entries)
         cls.runs = 0
@@ -188,6 +192,15 @@ class SvgGlyphs(unittest.TestCase):
                     over_white.alpha_composite(png.convert("RGBA"))
                     cell = screen.crop((i * SIDE, 0, (i + 1) * SIDE, SIDE))
                     self.assertLess(mean_error(cell, over_white), 0.02)
+
+    def test_current_colour_is_the_glyph_colour(self):
+        pngs = self.make(["--fore=1F4E79", f"--sizes={SIDE}", "E01F"])
+        svgs = self.make(["--fore=1F4E79", "--format=svg", "E01F"])
+        with Image.open(os.path.join(pngs, f"E01F_{SIDE}.png")) as drawn, \
+             rendered(os.path.join(svgs, "E01F.svg")) as from_svg:
+            for picture in (drawn, from_svg):
+                self.assertEqual(picture.convert("RGB").getpixel((SIDE // 4, SIDE // 2)), (0x1F, 0x4E, 0x79))
+                self.assertEqual(picture.convert("RGB").getpixel((SIDE * 3 // 4, SIDE // 2)), (0x10, 0xA0, 0x10))
 
     def test_gradient_runs_left_to_right(self):
         out = self.make([f"--sizes={SIDE}", "E011"])

@@ -25,8 +25,8 @@ void DrawEvery(FT_Face face, int& drawn, int& failed) {
       if (!colr && HasSvgColorGlyph(face, FT_UInt(glyph))) {
         SvgColorBounds(face, FT_UInt(glyph));
         ColorRaster raster(64, 64);
-        PaintSvgColorGlyph(face, FT_UInt(glyph), toPixels, raster);
-        SvgColorPicture(face, FT_UInt(glyph));
+        PaintSvgColorGlyph(face, FT_UInt(glyph), toPixels, MakeColor(0, 0, 0), raster);
+        SvgColorPicture(face, FT_UInt(glyph), MakeColor(0, 0, 0));
         ++drawn;
         continue;
       }

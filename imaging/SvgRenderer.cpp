@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "imaging/Failure.h"
 
@@ -127,6 +129,28 @@ class Document {
   RsvgHandle* handle_ = nullptr;
 };
 
+// The documents last parsed on this thread, the latest first. A glyph is
+// measured and then drawn at several sizes from one document, and a font may
+// keep hundreds of glyphs in one: each parse of it would take as long as the
+// drawing. Handles stay on the thread that made them.
+Document& Parsed(std::string_view text) {
+  struct Kept {
+    std::string text;
+    std::unique_ptr<Document> document;
+  };
+  constexpr std::size_t kKept = 2;
+  thread_local std::vector<Kept> kept;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].text != text) continue;
+    std::rotate(kept.begin(), kept.begin() + i, kept.begin() + i + 1);
+    return *kept.front().document;
+  }
+  if (kept.size() == kKept) kept.pop_back();
+  auto document = std::make_unique<Document>(text);
+  kept.insert(kept.begin(), Kept{std::string(text), std::move(document)});
+  return *kept.front().document;
+}
+
 bool Succeeded(const Rsvg& r, int ok, GError* error) {
   if (error) r.errorFree(error);
   return ok && !error;
@@ -147,7 +171,7 @@ void Over(std::uint32_t source, float* target) {
 
 std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string& id, const SvgBox& viewport) {
   const Rsvg& r = Renderer();
-  const Document parsed(document);
+  const Document& parsed = Parsed(document);
   const std::optional<std::string> layer = parsed.Layer(id);
   if (!layer) return std::nullopt;
   const RsvgRectangle square{viewport.x, viewport.y, viewport.width, viewport.height};
@@ -175,9 +199,10 @@ std::optional<SvgBox> SvgElementInk(std::string_view document, const std::string
 bool PaintSvgElement(std::string_view document, const std::string& id, const SvgBox& viewport, const Affine& toPixels,
                      std::string_view userStyle, ColorRaster& target) {
   const Rsvg& r = Renderer();
-  const Document parsed(document);
+  const Document& parsed = Parsed(document);
   const std::optional<std::string> layer = parsed.Layer(id);
   if (!layer || target.width() <= 0 || target.height() <= 0) return false;
+  // Set on each paint: the parsed document is shared with earlier ones.
   if (!userStyle.empty()) {
     GError* error = nullptr;
     const int ok = r.setStylesheet(parsed.handle(), reinterpret_cast<const std::uint8_t*>(userStyle.data()),

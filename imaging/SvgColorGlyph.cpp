@@ -143,8 +143,9 @@ std::optional<SvgGlyphPicture> SvgColorPicture(FT_Face face, FT_UInt glyph, TCol
   std::string picture = text.substr(0, *root);
   picture += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(ink.width) + "\" height=\"" +
              Number(ink.height) + "\" viewBox=\"" + Number(ink.x) + " " + Number(ink.y) + " " + Number(ink.width) +
-             " " + Number(ink.height) + "\"><style>:root{color:" + CssColor(foreground) + "}:root>svg>svg{overflow:visible}" + HideOthers(loaded->document, glyph) +
-             "</style><svg width=\"" + em + "\" height=\"" + em + "\" overflow=\"visible\">";
+             " " + Number(ink.height) + "\"><style>:root{color:" + CssColor(foreground) + "}" +
+             ":root>svg>svg{overflow:visible}" + HideOthers(loaded->document, glyph) + "</style><svg width=\"" + em +
+             "\" height=\"" + em + "\" overflow=\"visible\">";
   picture.append(text, *root);
   picture += "</svg></svg>";
   // Only what draws as the face's document does is used.

@@ -239,6 +239,9 @@ Texts FailureTexts(FailureKind kind) {
     case FailureKind::kShaperMissing:
       return {"the text shaping library {path} cannot be loaded (install libharfbuzz0b)",
               "文字の組版ライブラリ {path} を読み込めません（libharfbuzz0b をインストールしてください）。"};
+    case FailureKind::kSvgRendererMissing:
+      return {"the SVG rendering library {path}, which the font's colour glyphs need, cannot be loaded (install librsvg2-2, or give --color=off)",
+              "フォントのカラーグリフに必要な SVG 描画ライブラリ {path} を読み込めません（librsvg2-2 をインストールするか、--color=off を指定してください）。"};
     case FailureKind::kNoGlyph:
       return {"no installed font draws {path}",
               "{path} を描けるフォントがインストールされていません。"};

@@ -1,5 +1,7 @@
 #include "export/ColorSvgIcon.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "export/Base64.h"
@@ -9,6 +11,7 @@
 #include "export/TransparencyKey.h"
 #include "imaging/ColorIcons.h"
 #include "imaging/Failure.h"
+#include "imaging/SvgColorGlyph.h"
 #include "imaging/VectorColorGlyph.h"
 
 namespace tolvane {
@@ -20,6 +23,35 @@ std::string OutlineElements(const ColorGlyph& glyph, const Affine& layout, TColo
     const ColorPiece& piece = glyph.pieces[i];
     const Affine placed = Affine{1, 0, 0, 1, piece.x, piece.y}.Then(layout);
     elements += VectorColorSvg(glyph.face, piece.glyphIndex, placed, foreground, "c" + std::to_string(i) + "-");
+  }
+  return elements;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// Each glyph's own document as an SVG image over its ink box, placed by the
+// layout: the image keeps the document's ids and styles apart from this
+// file's, and refers to nothing outside it. None where a glyph's document
+// does not come out as a picture of its own, to be drawn as pixels instead.
+std::optional<std::string> SvgDocumentImages(const ColorGlyph& glyph, const Affine& layout, TColor foreground) {
+  std::string elements;
+  for (const ColorPiece& piece : glyph.pieces) {
+    const std::optional<SvgGlyphPicture> picture = SvgColorPicture(glyph.face, piece.glyphIndex, foreground);
+    if (!picture) return std::nullopt;
+    // The image's box is the ink box in the document's units, y down: flipped
+    // to font units, then laid out.
+    const Affine m = Affine{1, 0, 0, -1, piece.x, piece.y}.Then(layout);
+    const FontBox& ink = picture->ink;
+    const Bytes text(picture->document.begin(), picture->document.end());
+    elements += "<image transform=\"matrix(" + Number(m.xx) + " " + Number(m.yx) + " " + Number(m.xy) + " " +
+                Number(m.yy) + " " + Number(m.dx) + " " + Number(m.dy) + ")\" x=\"" + Number(ink.xMin) +
+                "\" y=\"" + Number(-ink.yMax) + "\" width=\"" + Number(ink.xMax - ink.xMin) + "\" height=\"" +
+                Number(ink.yMax - ink.yMin) + "\" preserveAspectRatio=\"none\" href=\"data:image/svg+xml;base64," +
+                Base64(text) + "\"/>";
   }
   return elements;
 }
@@ -51,9 +83,13 @@ Bytes EncodeColorSvg(const ColorGlyph& glyph, const PreviewOptions& look, SvgBit
   if (cut) svg += "<clipPath id=\"shape\">" + SvgShapeElement(shape, side) + "/></clipPath>";
   if (!look.transparent) svg += SvgShapeElement(shape, side) + " fill=\"" + SvgHexColor(look.chosenBackground) + "\"/>";
   std::string picture;
-  if (glyph.format == ColorFormat::kBitmap)
+  if (glyph.format == ColorFormat::kBitmap) {
     picture = EmbeddedImage(glyph, look, side, marginPercent);
-  else if (const std::optional<Affine> layout = ColorPictureLayout(glyph, look.center, marginPercent, side))
+  } else if (glyph.format == ColorFormat::kSvg) {
+    const std::optional<Affine> layout = ColorPictureLayout(glyph, look.center, marginPercent, side);
+    const std::optional<std::string> images = layout ? SvgDocumentImages(glyph, *layout, look.glyphColor) : std::nullopt;
+    picture = images ? *images : layout ? EmbeddedImage(glyph, look, side, marginPercent) : std::string();
+  } else if (const std::optional<Affine> layout = ColorPictureLayout(glyph, look.center, marginPercent, side))
     picture = OutlineElements(glyph, *layout, look.glyphColor);
   svg += cut ? "<g clip-path=\"url(#shape)\">" + picture + "</g>" : picture;
   svg += "</svg>\n";

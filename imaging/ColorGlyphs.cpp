@@ -5,6 +5,7 @@
 
 #include "imaging/BitmapColorGlyph.h"
 #include "imaging/FontLibrary.h"
+#include "imaging/SvgColorGlyph.h"
 #include "imaging/TextShaping.h"
 #include "imaging/TextSymbols.h"
 #include "imaging/VectorColorGlyph.h"
@@ -13,13 +14,15 @@ namespace tolvane {
 namespace {
 
 // The colour form `face` gives `glyph`, if any: the vector forms first, as
-// they draw at every size.
+// they draw at every size; of those, COLR before SVG documents, which take a
+// parse of the document and a library of their own to draw.
 std::optional<ColorFormat> ColorFormatOf(FT_Face face, FT_UInt glyph) {
   switch (VectorColorOf(face, glyph)) {
     case VectorColorKind::kLayers: return ColorFormat::kLayers;
     case VectorColorKind::kPaint: return ColorFormat::kPaint;
     case VectorColorKind::kNone: break;
   }
+  if (HasSvgColorGlyph(face, glyph)) return ColorFormat::kSvg;
   if (HasColorBitmap(face, glyph)) return ColorFormat::kBitmap;
   return std::nullopt;
 }

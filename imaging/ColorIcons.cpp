@@ -9,6 +9,7 @@
 #include "imaging/EmojiPresentation.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/PreviewComposer.h"
+#include "imaging/SvgColorGlyph.h"
 #include "imaging/TextSymbols.h"
 #include "imaging/VectorColorGlyph.h"
 
@@ -36,6 +37,8 @@ std::optional<FontBox> PieceBounds(const ColorGlyph& glyph, const ColorPiece& pi
   if (glyph.format == ColorFormat::kBitmap) {
     const StrikeBitmap& bitmap = strikes.Get(glyph.face, piece.glyphIndex, 0);
     if (bitmap.width > 0) box = StrikeBounds(glyph.face, bitmap);
+  } else if (glyph.format == ColorFormat::kSvg) {
+    box = SvgColorBounds(glyph.face, piece.glyphIndex);
   } else {
     box = VectorColorBounds(glyph.face, piece.glyphIndex);
   }
@@ -126,6 +129,10 @@ ColorPictures DrawColorPictures(const ColorGlyph& glyph, bool center, int margin
       const Affine map = PictureToSquare(glyph, *ink, center, marginPercent, side);
       for (const ColorPiece& piece : glyph.pieces) {
         const Affine placed = Affine{1, 0, 0, 1, piece.x, piece.y}.Then(map);
+        if (glyph.format == ColorFormat::kSvg) {
+          PaintSvgColorGlyph(glyph.face, piece.glyphIndex, placed, foreground, raster);
+          continue;
+        }
         if (glyph.format != ColorFormat::kBitmap) {
           PaintVectorColorGlyph(glyph.face, piece.glyphIndex, placed, foreground, raster);
           continue;

@@ -37,6 +37,7 @@ enum class FailureKind {
   kFolderLink,       // a symbolic link stands where the folder `path` of a set belongs; nothing is written through it
   kColorGlyph,       // a colour glyph of the face `path` cannot be drawn (a broken paint graph or bitmap)
   kColorBitmapSvg,   // the colour picture of `path` (U+XXXX) exists only as bitmaps, which an SVG file is not made of
+  kSvgRendererMissing,  // the SVG rendering library `path`, which a font's SVG colour glyphs need, cannot be loaded
 };
 
 // A failure of the lower layers: a kind, the path it concerns, an errno value

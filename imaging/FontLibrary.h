@@ -41,6 +41,7 @@ enum class ColorFormat {
   kBitmap,  // pictures at fixed sizes (CBDT, sbix)
   kLayers,  // palette-coloured outlines (COLR version 0)
   kPaint,   // a graph of paints (COLR version 1)
+  kSvg,     // SVG documents (the `SVG ` table)
 };
 
 // One glyph of a colour picture, its pen where the text's layout puts it, in

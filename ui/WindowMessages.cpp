@@ -47,6 +47,8 @@ const char* FailureTemplate(FailureKind kind) {
     case FailureKind::kAxisRange: return "可変軸 {path} の値がフォントの範囲 {other} の外にあります。";
     case FailureKind::kShaperMissing: return "文字の組版ライブラリ {path} を読み込めません（libharfbuzz0b をインストールしてください）。";
     case FailureKind::kUnmappedGlyph: return "フォント {other} のグリフ {path} にはどの文字も割り当てられていません。";
+    case FailureKind::kSvgRendererMissing:
+      return "フォントのカラーグリフに必要な SVG 描画ライブラリ {path} を読み込めません（librsvg2-2 をインストールするか、カラー絵文字を切ってください）。";
     case FailureKind::kNoGlyph: return "{path} を描けるフォントがインストールされていません。";
     case FailureKind::kWriteFile: return "ファイル {path} を作成できません。{reason}";
   }

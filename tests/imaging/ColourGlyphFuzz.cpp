@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include "imaging/Failure.h"
+#include "imaging/SvgColorGlyph.h"
 #include "imaging/VectorColorGlyph.h"
 
 using namespace tolvane;
@@ -18,8 +19,18 @@ void DrawEvery(FT_Face face, int& drawn, int& failed) {
   const double scale = face->units_per_EM > 0 ? 64.0 / face->units_per_EM : 1.0;
   const Affine toPixels{scale, 0, 0, -scale, 0, 64};
   for (FT_Long glyph = 0; glyph < face->num_glyphs && glyph < 4096; ++glyph) {
-    if (VectorColorOf(face, FT_UInt(glyph)) == VectorColorKind::kNone) continue;
     try {
+      // As the command chooses: the COLR form before an SVG document.
+      const bool colr = VectorColorOf(face, FT_UInt(glyph)) != VectorColorKind::kNone;
+      if (!colr && HasSvgColorGlyph(face, FT_UInt(glyph))) {
+        SvgColorBounds(face, FT_UInt(glyph));
+        ColorRaster raster(64, 64);
+        PaintSvgColorGlyph(face, FT_UInt(glyph), toPixels, MakeColor(0, 0, 0), raster);
+        SvgColorPicture(face, FT_UInt(glyph), MakeColor(0, 0, 0));
+        ++drawn;
+        continue;
+      }
+      if (!colr) continue;
       VectorColorBounds(face, FT_UInt(glyph));
       ColorRaster raster(64, 64);
       PaintVectorColorGlyph(face, FT_UInt(glyph), toPixels, MakeColor(0, 0, 0), raster);

@@ -51,8 +51,9 @@ PACKAGES = sorted(EXPECTED_FILES)
 # Needed by the window at run time without being linked: Qt's Japanese texts
 # for its dialogs and xdg-open for the open-folder button.
 WINDOW_WINDOW_RUN_TIME_PACKAGES = ("qt6-translations-l10n", "xdg-utils")
-# Fonts that fill only a few gaps: recommended, not required.
-GAP_FONTS = {"fonts-babelstone-han", "fonts-sawarabi-gothic"}
+# Fonts that fill only a few gaps, and the colour emoji font, which draws
+# only what is asked for in colour: recommended, not required.
+GAP_FONTS = {"fonts-babelstone-han", "fonts-sawarabi-gothic", "fonts-noto-color-emoji"}
 
 _scratch = None
 DEBS = {}

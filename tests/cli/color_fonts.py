@@ -75,44 +75,46 @@ def table_span(data, tag):
     raise KeyError(tag)
 
 
-def damaged_png(source, path):
-    """The font with its first PNG's image data scrambled past its header."""
+def patched(source, path, change):
+    """A copy of the font file `source` at `path`, its bytes changed in place
+    by `change(data)`."""
     with open(source, "rb") as font:
         data = bytearray(font.read())
-    at = data.index(PNG_SIGNATURE) + 41  # after the signature and IHDR
-    for i in range(at, at + 200):
-        data[i] ^= 0x5A
+    change(data)
     with open(path, "wb") as out:
         out.write(bytes(data))
     return path
+
+
+def damaged_png(source, path):
+    """The font with its first PNG's image data scrambled past its header."""
+    def scramble(data):
+        at = data.index(PNG_SIGNATURE) + 41  # after the signature and IHDR
+        for i in range(at, at + 200):
+            data[i] ^= 0x5A
+    return patched(source, path, scramble)
 
 
 def cbdt_length_past_table(source, path):
     """The font whose first CBDT picture says it is 4 GB long."""
-    with open(source, "rb") as font:
-        data = bytearray(font.read())
-    at = data.index(PNG_SIGNATURE)
-    data[at - 4:at] = struct.pack(">I", 0xFFFFFF00)
-    with open(path, "wb") as out:
-        out.write(bytes(data))
-    return path
+    def lengthen(data):
+        at = data.index(PNG_SIGNATURE)
+        data[at - 4:at] = struct.pack(">I", 0xFFFFFF00)
+    return patched(source, path, lengthen)
 
 
 def sbix_offsets_outside(source, path):
     """The sbix font whose strike's glyph offsets point past the table."""
-    with open(source, "rb") as font:
-        data = bytearray(font.read())
-    offset, length = table_span(data, b"sbix")
-    # The first strike; after its ppem and resolution, an offset a glyph
-    # and one more. All but the first now point far past the table.
-    strike = offset + struct.unpack(">I", data[offset + 8:offset + 12])[0]
-    at = strike + 8
-    while at + 4 <= offset + length and at < strike + 4 + 4 * 64:
-        data[at:at + 4] = struct.pack(">I", 0x7FFFFFF0 - at)
-        at += 4
-    with open(path, "wb") as out:
-        out.write(bytes(data))
-    return path
+    def point_outside(data):
+        offset, length = table_span(data, b"sbix")
+        # The first strike; after its ppem and resolution, an offset a glyph
+        # and one more. All but the first now point far past the table.
+        strike = offset + struct.unpack(">I", data[offset + 8:offset + 12])[0]
+        at = strike + 8
+        while at + 4 <= offset + length and at < strike + 4 + 4 * 64:
+            data[at:at + 4] = struct.pack(">I", 0x7FFFFFF0 - at)
+            at += 4
+    return patched(source, path, point_outside)
 
 
 def colr_font(path):

@@ -1,5 +1,5 @@
 // The window's icon sets against the command's: for both sets and every
-// render setting (none kept, sample, crisp, smooth), the files the create
+// render setting (none kept, sample, crisp, smooth) and colour emoji kept on, the files the create
 // button's menu writes are the very bytes `tolvane-cli --kit` writes for the
 // same choices.
 #include <QApplication>
@@ -50,22 +50,27 @@ class WindowSetsTest : public QObject {
     QTest::addColumn<QString>("kit");
     QTest::addColumn<QString>("render");  // empty: none kept
     QTest::addColumn<bool>("transparentBold");
-    for (const char* kit : {"web", "desktop"})
+    QTest::addColumn<bool>("colour");  // カラー絵文字 kept on: the snowman's colour picture
+    for (const char* kit : {"web", "desktop"}) {
       for (const char* render : {"", "sample", "crisp", "smooth"})
         for (bool transparentBold : {false, true})
           QTest::addRow("%s %s%s", kit, *render ? render : "unset", transparentBold ? " transparent bold" : "")
-              << kit << render << transparentBold;
+              << kit << render << transparentBold << false;
+      QTest::addRow("%s colour transparent bold", kit) << kit << QString() << true << true;
+    }
   }
 
   void setsMatchTheCommand() {
     QFETCH(QString, kit);
     QFETCH(QString, render);
     QFETCH(bool, transparentBold);
+    QFETCH(bool, colour);
     QDir(savePath()).removeRecursively();
     QFile::remove(configPath());
-    if (!render.isEmpty()) {
+    {
       QSettings config(configPath(), QSettings::IniFormat);
-      config.setValue("render", render);
+      if (!render.isEmpty()) config.setValue("render", render);
+      if (colour) config.setValue("color", "on");
     }
     {
       TForm1 form;
@@ -92,6 +97,7 @@ class WindowSetsTest : public QObject {
     QStringList arguments = {"-q", "--out=" + commandOut.path(), "--kit=" + kit};
     if (!render.isEmpty()) arguments << "--render=" + render;
     if (transparentBold) arguments << "--transparent" << "--bold";
+    if (colour) arguments << "--color=on";
     arguments << "2603";
     QProcess command;
     command.start(TOLVANE_CLI_PATH, arguments);

@@ -347,14 +347,15 @@ std::array<int, 4> InkSpan(const Coverage& coverage, int size) {
 }
 
 // Whether a lighter drawing keeps where the bold icon's ink reaches: centred,
-// its tips, each side and its width and height within the pixel whole-pixel
-// placement may move them; else not lower on its line: touching the top row
-// where it does, and the bottom row only where it does.
+// each side within what hinting may move an edge to the pixel grid (a pixel
+// at 16 px, two at 32, three at 48); else not lower on its line: touching
+// the top row where it does, and the bottom row only where it does.
 bool ReachesAsFar(const Coverage& drawn, const Coverage& bold, int size, bool center) {
   const std::array<int, 4> a = InkSpan(drawn, size), b = InkSpan(bold, size);
-  if (center)
-    return a[2] - a[0] >= b[2] - b[0] - 1 && a[3] - a[1] >= b[3] - b[1] - 1 && a[0] <= b[0] + 1 && a[1] <= b[1] + 1 &&
-           a[2] >= b[2] - 1 && a[3] >= b[3] - 1;
+  if (center) {
+    const int slack = 1 + size / 24;
+    return a[0] <= b[0] + slack && a[1] <= b[1] + slack && a[2] >= b[2] - slack && a[3] >= b[3] - slack;
+  }
   const int last = size - 1;
   return (b[1] != 0 || a[1] == 0) && (a[3] != last || b[3] == last);
 }
@@ -368,13 +369,54 @@ int InkPieces(const Coverage& coverage, int size) {
 // Emboldening grows every stroke by the same width, which at a small size
 // fills the white a glyph encloses: a white digit on a black disc, the gap of
 // a double arrow. Where a bold icon keeps less than kLeastWhiteKept of the
-// regular icon's white, it is drawn again from the regular glyph emboldened
-// less, down to not at all (the same outline, only placed as bold is), the
-// first that keeps enough without more pieces of ink than the bold icon and
-// reaching as far (ReachesAsFar).
+// regular icon's white, it is drawn again lighter, the first drawing that
+// keeps enough without more pieces of ink than the bold icon and reaching as
+// far (ReachesAsFar):
+//  - a family's own bold glyph thinned by shares of the growth a synthetic
+//    bold would add, keeping the bold design's proportions;
+//  - the regular glyph emboldened less, down to not at all (the same
+//    outline, only placed as bold is);
+//  - last, the regular icon itself: bold is then the regular weight, as the
+//    regular design draws at that size.
 // Above this side a pixel of growth no longer closes a white figure, and
 // the bold weight's narrower white is its design, as the SVG icon draws it.
 constexpr int kLargestLighterBoldSide = 48;
+
+// The glyphs a bold icon short of white is drawn again from, lightest last.
+std::vector<ResolvedGlyph> LighterBolds(FontLibrary& fonts, char32_t character, const ResolvedGlyph& regular) {
+  const ResolvedGlyph bold = fonts.resolve(character, true);
+  // A synthetic bold's own growth, or for a family's bold face the growth a
+  // synthetic bold of the regular glyph would have.
+  const FT_Fixed fullShare =
+      bold.emboldenShare != 0 ? bold.emboldenShare : EvenEmboldenShare(regular.face, regular.glyphIndex);
+  std::vector<ResolvedGlyph> glyphs;
+  const bool ownBold = bold.emboldenShare == 0 && !bold.run && bold.source != GlyphSource::kBlank;
+  if (ownBold)
+    for (const double share : kLighterBold) {
+      ResolvedGlyph thinned = bold;
+      thinned.emboldenShare = -FT_Fixed(fullShare * (1 - share));
+      glyphs.push_back(thinned);
+    }
+  for (const double share : kLighterBold) {
+    ResolvedGlyph lighter = regular;
+    lighter.emboldenShare = FT_Fixed(fullShare * share);
+    glyphs.push_back(lighter);
+  }
+  return glyphs;
+}
+
+// The pieces of ink the bold glyph itself has, drawn large enough that no
+// two of them touch for want of pixels: a lighter drawing may show as many,
+// where the bold icon has run some together.
+constexpr int kGlyphPiecesSide = 256;
+
+int BoldGlyphPieces(FontLibrary& fonts, char32_t character, const IconLayout& layout) {
+  IconLayout large = layout;
+  large.center = true;
+  const int side[] = {kGlyphPiecesSide};
+  const ResolvedGlyph bold = fonts.resolve(character, true);
+  return InkPieces(DrawGlyphIcons(fonts, character, bold, large, RenderMode::kSmooth, side)[0], kGlyphPiecesSide);
+}
 
 void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
                       std::span<const int> sizes, std::vector<Coverage>& icons) {
@@ -385,27 +427,32 @@ void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& 
   regularLayout.bold = false;
   if (std::none_of(sizes.begin(), sizes.end(), [](int size) { return size <= kLargestLighterBoldSide; })) return;
   const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
-  // A synthetic bold's own growth, or for a family's bold face the growth a
-  // synthetic bold of the regular glyph would have.
-  FT_Fixed fullShare = fonts.resolve(character, true).emboldenShare;
+  std::vector<ResolvedGlyph> lighter;  // made for the first icon short of white
+  int glyphPieces = 0;                 // likewise
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const int size = sizes[i];
     if (size > kLargestLighterBoldSide) continue;
     const double wanted = kLeastWhiteKept * EnclosedWhite(regularIcons[i], size);
     if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
-    const int pieces = InkPieces(icons[i], size);
-    if (fullShare == 0) fullShare = EvenEmboldenShare(regular.face, regular.glyphIndex);
-    for (const double share : kLighterBold) {
-      ResolvedGlyph lighter = regular;
-      lighter.emboldenShare = FT_Fixed(fullShare * share);
+    if (glyphPieces == 0) glyphPieces = BoldGlyphPieces(fonts, character, layout);
+    const int pieces = std::max(InkPieces(icons[i], size), glyphPieces);
+    // Uncentred, the regular icon sits on the line as the regular weight
+    // does; every other drawing is held to where the bold one reaches.
+    auto keeps = [&](const Coverage& drawn, bool onBoldLine) {
+      return EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces &&
+             (!(onBoldLine || layout.center) || ReachesAsFar(drawn, icons[i], size, layout.center));
+    };
+    if (lighter.empty()) lighter = LighterBolds(fonts, character, regular);
+    bool kept = false;
+    for (const ResolvedGlyph& glyph : lighter) {
       const int one[] = {size};
-      Coverage drawn = std::move(DrawGlyphIcons(fonts, character, lighter, layout, mode, one)[0]);
-      if (EnclosedWhite(drawn, size) >= wanted && InkPieces(drawn, size) <= pieces &&
-          ReachesAsFar(drawn, icons[i], size, layout.center)) {
+      Coverage drawn = std::move(DrawGlyphIcons(fonts, character, glyph, layout, mode, one)[0]);
+      if ((kept = keeps(drawn, true))) {
         icons[i] = std::move(drawn);
         break;
       }
     }
+    if (!kept && keeps(regularIcons[i], false)) icons[i] = regularIcons[i];
   }
 }
 

@@ -424,24 +424,14 @@ AlphaPlane AlphaOrKey(const Bitmap24& image, const AlphaPlane& alpha) {
 // Every palette character whose regular icon encloses a pixel of white or
 // more (a counter, a white digit on a black disc, the gap of a double arrow)
 // keeps at least 60 % of it in bold, in each outline mode, at 16 and 32 px,
-// centred and not. The white digits of U+278A..2793 are held to it by name.
-struct WhiteAllowance {
-  RenderMode mode;
-  std::size_t centred16, uncentred16, centred32, uncentred32;
-};
-
-void PrintTo(const WhiteAllowance& allowed, std::ostream* os) {
-  *os << RenderModeName(allowed.mode) << " at most " << allowed.centred16 << ", " << allowed.uncentred16 << ", "
-      << allowed.centred32 << ", " << allowed.uncentred32;
-}
-
-class BoldWhite : public ::testing::TestWithParam<WhiteAllowance> {};
+// centred and not. Before bold was drawn lighter for its white, crisp had
+// 538, 585, 483 and 565 icons below that share.
+class BoldWhite : public ::testing::TestWithParam<RenderMode> {};
 
 TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
-  const WhiteAllowance allowed = GetParam();
+  const RenderMode mode = GetParam();
   constexpr int kSizes[] = {16, 32};
   std::map<std::string, std::vector<std::string>> short_;  // "16 centred": icons below the share
-  std::vector<std::string> digits;
   int withWhite = 0;
   ForEachPaletteCharacter([&](char32_t c) {
     if (!IsAssignedSymbol(c) || InstalledFonts().resolve(c, false).source == GlyphSource::kBlank) return;
@@ -450,7 +440,7 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
       options.character = c;
       options.transparent = true;
       options.center = center;
-      options.render = allowed.mode;
+      options.render = mode;
       std::vector<AlphaPlane> regularAlpha, boldAlpha;
       const std::vector<Bitmap24> regular = ComposeIcons(InstalledFonts(), options, kSizes, &regularAlpha);
       options.bold = true;
@@ -464,33 +454,19 @@ TEST_P(BoldWhite, KeepsMostOfTheRegularWeightsEnclosedWhite) {
         if (kept >= 0.6) continue;
         const std::string name = Hex(c) + "(" + std::to_string(kept).substr(0, 4) + ")";
         short_[std::to_string(size) + (center ? " centred" : " uncentred")].push_back(name);
-        if (c >= 0x278A && c <= 0x2793) digits.push_back(name + (center ? "c" : "u") + std::to_string(size));
       }
     }
   });
-  std::printf("%s: %d icons with enclosed white;", std::string(RenderModeName(allowed.mode)).c_str(), withWhite);
+  std::printf("%s: %d icons with enclosed white;", std::string(RenderModeName(mode)).c_str(), withWhite);
   for (const auto& [where, names] : short_) std::printf(" %s: %zu below 60 %%;", where.c_str(), names.size());
   std::printf("\n");
   EXPECT_GT(withWhite, 2000);
-  EXPECT_TRUE(digits.empty()) << "white digits filled in: " << FirstOf(digits);
-  const std::pair<const char*, std::size_t> limits[] = {{"16 centred", allowed.centred16},
-                                                        {"16 uncentred", allowed.uncentred16},
-                                                        {"32 centred", allowed.centred32},
-                                                        {"32 uncentred", allowed.uncentred32}};
-  for (const auto& [where, limit] : limits)
-    EXPECT_LE(short_[where].size(), limit) << where << ": " << FirstOf(short_[where]);
+  for (const auto& [where, names] : short_) EXPECT_TRUE(names.empty()) << where << ": " << FirstOf(names);
 }
 
-// The goal is none; these bounds hold what is reached (before bold was drawn
-// lighter for its white, crisp had 538, 585, 483 and 565 such icons). Those
-// left are drawn lighter no further than keeps their ink in as many pieces,
-// their tips, and their place on the line; some bold outlines open a ring to
-// the outside at 16 px (U+2664) however light.
 INSTANTIATE_TEST_SUITE_P(Modes, BoldWhite,
-                         ::testing::Values(WhiteAllowance{RenderMode::kCrisp, 43, 159, 48, 62},
-                                           WhiteAllowance{RenderMode::kSmooth, 44, 78, 49, 50},
-                                           WhiteAllowance{RenderMode::kAuto, 44, 81, 48, 51}),
-                         [](const auto& info) { return std::string(RenderModeName(info.param.mode)); });
+                         ::testing::Values(RenderMode::kCrisp, RenderMode::kSmooth, RenderMode::kAuto),
+                         [](const auto& info) { return std::string(RenderModeName(info.param)); });
 
 }  // namespace
 }  // namespace tolvane

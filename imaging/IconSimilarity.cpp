@@ -21,29 +21,46 @@ std::array<double, 2 * kRadius + 1> GaussianWeights() {
   return weights;
 }
 
+constexpr int kTaps = 2 * kRadius + 1;
+constexpr std::size_t kAbreast = 4;
+
+// to[x] = the taps' weights times taps[k][x], added first tap to last, for
+// `count` outputs: four at a time, so that four sums go on side by side
+// rather than each tap waiting for the one before.
+void WeighTaps(const std::array<const double*, kTaps>& taps, double* to, std::size_t count) {
+  static const std::array<double, kTaps> weights = GaussianWeights();
+  std::size_t x = 0;
+  for (; x + kAbreast <= count; x += kAbreast) {
+    double sums[kAbreast] = {};
+    for (int k = 0; k < kTaps; ++k)
+      for (std::size_t j = 0; j < kAbreast; ++j) sums[j] += weights[std::size_t(k)] * taps[std::size_t(k)][x + j];
+    for (std::size_t j = 0; j < kAbreast; ++j) to[x + j] = sums[j];
+  }
+  for (; x < count; ++x) {
+    double sum = 0;
+    for (int k = 0; k < kTaps; ++k) sum += weights[std::size_t(k)] * taps[std::size_t(k)][x];
+    to[x] = sum;
+  }
+}
+
 // The plane blurred by the Gaussian window, rows then columns, the icon
-// mirrored about its edges beyond them: each line is copied, padded with
-// its mirror, then convolved without bounds checks.
+// mirrored about its edges beyond them.
 std::vector<double> Blurred(const std::vector<double>& plane, int size) {
-  static const std::array<double, 2 * kRadius + 1> weights = GaussianWeights();
-  std::vector<double> across(plane.size()), blurred(plane.size());
-  std::vector<double> line(std::size_t(size + 2 * kRadius));
+  const std::size_t side = std::size_t(size);
   auto mirrored = [size](int i) { return std::clamp(i < 0 ? -i - 1 : i >= size ? 2 * size - i - 1 : i, 0, size - 1); };
-  auto convolve = [&](auto read, auto write) {
-    for (int i = -kRadius; i < size + kRadius; ++i) line[std::size_t(i + kRadius)] = read(mirrored(i));
-    for (int i = 0; i < size; ++i) {
-      const double* from = line.data() + i;
-      double sum = 0;
-      for (int k = 0; k <= 2 * kRadius; ++k) sum += weights[std::size_t(k)] * from[k];
-      write(i, sum);
-    }
-  };
-  for (int y = 0; y < size; ++y)
-    convolve([&](int x) { return plane[std::size_t(y * size + x)]; },
-             [&](int x, double value) { across[std::size_t(y * size + x)] = value; });
-  for (int x = 0; x < size; ++x)
-    convolve([&](int y) { return across[std::size_t(y * size + x)]; },
-             [&](int y, double value) { blurred[std::size_t(y * size + x)] = value; });
+  std::vector<double> across(plane.size()), blurred(plane.size());
+  std::vector<double> line(side + 2 * kRadius);
+  std::array<const double*, kTaps> taps{};
+  for (std::size_t y = 0; y < side; ++y) {
+    const double* row = plane.data() + y * side;
+    for (int i = -kRadius; i < size + kRadius; ++i) line[std::size_t(i + kRadius)] = row[mirrored(i)];
+    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = line.data() + k;
+    WeighTaps(taps, across.data() + y * side, side);
+  }
+  for (int y = 0; y < size; ++y) {
+    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = across.data() + std::size_t(mirrored(y + k - kRadius)) * side;
+    WeighTaps(taps, blurred.data() + std::size_t(y) * side, side);
+  }
   return blurred;
 }
 

@@ -9,18 +9,14 @@ namespace {
 
 constexpr std::uint8_t kHalf = 128;
 
-// The pixels covered less than `lightBelow` that no path through pixels
-// covered less than `openBelow` joins to the icon's edge, each given
-// `weigh(coverage)`.
-template <typename Weigh>
-double Enclosed(const Coverage& coverage, int size, std::uint8_t openBelow, std::uint8_t lightBelow,
-                const Weigh& weigh) {
-  auto open = [&](int x, int y) { return coverage[std::size_t(y) * size + x] < openBelow; };
-  auto light = [&](int x, int y) { return coverage[std::size_t(y) * size + x] < lightBelow; };
+}  // namespace
+
+double EnclosedWhite(const Coverage& coverage, int size) {
+  auto light = [&](int x, int y) { return coverage[std::size_t(y) * size + x] < kHalf; };
   std::vector<std::uint8_t> outside(coverage.size(), 0);
   std::vector<std::pair<int, int>> pending;
   auto reach = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= size || y >= size || !open(x, y)) return;
+    if (x < 0 || y < 0 || x >= size || y >= size || !light(x, y)) return;
     std::uint8_t& seen = outside[std::size_t(y) * size + x];
     if (seen) return;
     seen = 1;
@@ -44,19 +40,8 @@ double Enclosed(const Coverage& coverage, int size, std::uint8_t openBelow, std:
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
       if (light(x, y) && !outside[std::size_t(y) * size + x])
-        white += weigh(coverage[std::size_t(y) * size + x]);
+        white += (kCoverageMax - coverage[std::size_t(y) * size + x]) / double(kCoverageMax);
   return white;
-}
-
-}  // namespace
-
-double EnclosedWhite(const Coverage& coverage, int size) {
-  return Enclosed(coverage, size, kHalf, kHalf,
-                  [](std::uint8_t value) { return (kCoverageMax - value) / double(kCoverageMax); });
-}
-
-int EnclosedLightPixels(const Coverage& coverage, int size, std::uint8_t openBelow, std::uint8_t lightBelow) {
-  return int(Enclosed(coverage, size, openBelow, lightBelow, [](std::uint8_t) { return 1.0; }));
 }
 
 }  // namespace tolvane

@@ -10,8 +10,4 @@ namespace tolvane {
 // lines; not the background around the glyph.
 double EnclosedWhite(const Coverage& coverage, int size);
 
-// The pixels covered less than `lightBelow` that no path through pixels
-// covered less than `openBelow` joins to the icon's edge, counted whole.
-int EnclosedLightPixels(const Coverage& coverage, int size, std::uint8_t openBelow, std::uint8_t lightBelow);
-
 }  // namespace tolvane

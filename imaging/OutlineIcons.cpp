@@ -418,34 +418,6 @@ int BoldGlyphPieces(FontLibrary& fonts, char32_t character, const IconLayout& la
   return InkPieces(DrawGlyphIcons(fonts, character, bold, large, RenderMode::kSmooth, side)[0], kGlyphPiecesSide);
 }
 
-// The regular weight's smooth icon tells, at the cost of one rendering,
-// whether a bold icon may have lost white, so that the regular icon in the
-// mode (crisp's thresholds and repairs, auto's comparison) is drawn only
-// then. Crisp may open white wherever smooth leaves a pixel less than
-// nearly covered (the gap between double lines drawn grey), and close a
-// figure with any pixel it does not leave almost bare: as the most white
-// crisp could make of it, every pixel under kMayOpenBelow that no path of
-// pixels under kSurelyOpenBelow joins to the edge counts whole.
-constexpr std::uint8_t kMayOpenBelow = 240;
-constexpr std::uint8_t kSurelyOpenBelow = 32;
-
-// Which icons of `sizes` may keep too little of the regular weight's white,
-// judged by `smooth`, the regular weight's smooth icons of those sizes, as
-// they are (`exact`, the mode is smooth) or as the most white another mode
-// may make of them.
-std::vector<int> MayLackWhite(std::span<const int> sizes, const std::vector<Coverage>& smooth,
-                              const std::vector<Coverage>& icons, bool exact) {
-  std::vector<int> lacking;
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const int size = sizes[i];
-    if (size > kLargestLighterBoldSide) continue;
-    const double white =
-        exact ? EnclosedWhite(smooth[i], size) : EnclosedLightPixels(smooth[i], size, kSurelyOpenBelow, kMayOpenBelow);
-    if (white >= kLeastWhiteFigure && EnclosedWhite(icons[i], size) < kLeastWhiteKept * white) lacking.push_back(size);
-  }
-  return lacking;
-}
-
 void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& layout, RenderMode mode,
                       std::span<const int> sizes, std::vector<Coverage>& icons) {
   const ResolvedGlyph regular = fonts.resolve(character, false);
@@ -454,20 +426,13 @@ void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& 
   IconLayout regularLayout = layout;
   regularLayout.bold = false;
   if (std::none_of(sizes.begin(), sizes.end(), [](int size) { return size <= kLargestLighterBoldSide; })) return;
-  const bool smooth = mode == RenderMode::kSmooth;
-  const std::vector<Coverage> smoothIcons =
-      DrawGlyphIcons(fonts, character, regular, regularLayout, RenderMode::kSmooth, sizes);
-  const std::vector<int> lacking = MayLackWhite(sizes, smoothIcons, icons, smooth);
-  if (lacking.empty()) return;
-  const std::vector<Coverage> regularIcons =
-      smooth ? std::vector<Coverage>{} : DrawGlyphIcons(fonts, character, regular, regularLayout, mode, lacking);
+  const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
   std::vector<ResolvedGlyph> lighter;  // made for the first icon short of white
   int glyphPieces = -1;                // likewise
-  for (std::size_t i = 0, next = 0; i < sizes.size() && next < lacking.size(); ++i) {
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
     const int size = sizes[i];
-    if (size != lacking[next]) continue;
-    const Coverage& plain = smooth ? smoothIcons[i] : regularIcons[next];
-    ++next;
+    if (size > kLargestLighterBoldSide) continue;
+    const Coverage& plain = regularIcons[i];
     const double wanted = kLeastWhiteKept * EnclosedWhite(plain, size);
     if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
     const int boldPieces = InkPieces(icons[i], size);

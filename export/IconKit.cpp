@@ -21,7 +21,6 @@
 #include "imaging/Contrast.h"
 #include "imaging/FontLibrary.h"
 #include "imaging/GlyphPath.h"
-#include "imaging/InkPieces.h"
 #include "imaging/OutlineIcons.h"
 #include "imaging/TextSymbols.h"
 
@@ -31,7 +30,6 @@ namespace {
 // The sides the sampled icons are known at, as the three files and --sizes
 // have them; the sets' other sides are drawn from the outline.
 constexpr std::array<int, 7> kSampledSides = {16, 24, 32, 48, 64, 128, 256};
-constexpr int kLargestCrispDefault = 32;
 
 constexpr std::array<int, 3> kFaviconSides = {16, 32, 48};
 constexpr int kTouchIconSide = 180;
@@ -46,17 +44,6 @@ constexpr std::array<int, 12> kHicolorSides = {16, 22, 24, 32, 36, 48, 64, 72, 9
 // GNOME's symbolic icons are drawn in one colour, which the toolkit
 // replaces with the theme's foreground.
 constexpr TColor kSymbolicColor = MakeColor(0x2E, 0x34, 0x36);
-// The alpha from which a crisp pixel is ink: every pixel is 0 or 255.
-constexpr std::uint8_t kCrispInk = 128;
-
-// Draws one icon of `side` pixels as `look` asks, in `mode`.
-Bitmap32 DrawIconIn(FontLibrary& fonts, PreviewOptions look, RenderMode mode, int side) {
-  look.render = mode;
-  std::vector<AlphaPlane> alpha;
-  const int sides[] = {side};
-  const std::vector<Bitmap24> images = ComposeIcons(fonts, look, sides, &alpha);
-  return WithAlphaOrKey(images[0], alpha[0], kTransColor);
-}
 
 // The themed and symbolic icons are one colour: a colour picture's own
 // glyph where a font has one, else its silhouette.
@@ -284,31 +271,12 @@ std::string KitFolderName(IconKit kit, char32_t character) {
   return FileStem(character) + "-" + std::string(IconKitName(kit));
 }
 
-bool CrispKeepsShape(FontLibrary& fonts, const PreviewOptions& look, int side) {
-  PreviewOptions clear = look;
-  clear.transparent = true;
-  clear.shape = BackgroundShape::kSquare;
-  return CrispKeepsShape(DrawIconIn(fonts, clear, RenderMode::kCrisp, side),
-                         DrawIconIn(fonts, clear, RenderMode::kSmooth, side));
-}
-
-bool CrispKeepsShape(const Bitmap32& crisp, const Bitmap32& smooth) {
-  int crispPieces = 0, smoothPieces = 0;
-  const std::vector<int> crispLabels = LabelInkPieces(crisp, kCrispInk, crispPieces);
-  const std::vector<int> smoothLabels = LabelInkPieces(smooth, kVisibleInkAlpha, smoothPieces);
-  if (crispPieces > smoothPieces) return false;
-  std::vector<bool> inked(std::size_t(smoothPieces) + 1);
-  for (std::size_t i = 0; i < smoothLabels.size(); ++i)
-    if (crispLabels[i] != 0) inked[std::size_t(smoothLabels[i])] = true;
-  return std::all_of(inked.begin() + 1, inked.end(), [](bool b) { return b; });
-}
-
 TColor DarkGlyphColor(const KitTraits& traits, TColor glyphColor) {
   return traits.darkGlyphColor.value_or(DarkSchemeGlyphColor(glyphColor));
 }
 
 RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side) {
-  if (!chosen) return side <= kLargestCrispDefault ? RenderMode::kCrisp : RenderMode::kSmooth;
+  if (!chosen) return RenderMode::kAuto;
   if (*chosen == RenderMode::kSample && std::find(kSampledSides.begin(), kSampledSides.end(), side) == kSampledSides.end())
     return RenderMode::kSmooth;
   return *chosen;

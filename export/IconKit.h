@@ -35,21 +35,11 @@ struct KitFile {
 std::string KitFolderName(IconKit kit, char32_t character);
 
 // The render mode of the set's icons of `side` pixels. Without a chosen mode,
-// crisp up to 32 pixels (the favicon sizes stay sharp) and smooth above;
-// MakeIconKit then draws a small side smooth after all where the crisp
-// drawing breaks the glyph (CrispKeepsShape). A chosen mode holds, but the
-// sides the sampled icons do not come in (180, 192, 512, 1024) are drawn
-// smooth from the outline instead of sampled.
+// the automatic one: each side up to 48 pixels crisp or smooth, whichever
+// draws the glyph the more faithfully, as --render=auto has it, and smooth
+// above. A chosen mode holds, but the sides the sampled icons do not come in
+// (180, 192, 512, 1024) are drawn smooth from the outline instead of sampled.
 RenderMode KitRenderMode(std::optional<RenderMode> chosen, int side);
-
-// The rule for a set's small sides: the crisp icon is kept where it shows
-// the glyph as the smooth one does, that is, no more separate pieces of
-// ink than the smooth icon shows at kVisibleInkAlpha and more, and some ink
-// in each of those pieces. Otherwise (a stroke broken in two, a part gone)
-// the smooth icon is drawn. Both drawn on a clear background.
-bool CrispKeepsShape(FontLibrary& fonts, const PreviewOptions& look, int side);
-// The same rule for the two icons already drawn clear.
-bool CrispKeepsShape(const Bitmap32& crisp, const Bitmap32& smooth);
 
 // The names an installed web app goes by: the full one, and the short one
 // under its icon (at most kShortNameGraphemes user-perceived characters).

@@ -133,22 +133,6 @@ void KitCanvas::DrawCoverage(FontLibrary& fonts, const PreviewOptions& look, Ren
     coverage_.push_back({look.bold, look.center, look.marginPercent, mode, missing[i], std::move(drawn[i])});
 }
 
-// CrispKeepsShape, from the coverage drawn: the clear icons have the look's
-// layout.
-bool KitCanvas::KeepsCrisp(const PreviewOptions& look, int side) {
-  PreviewOptions clear = look;
-  clear.transparent = true;
-  clear.shape = BackgroundShape::kSquare;
-  Bitmap32& crisp = Take(side);
-  PaintInto(CoverageOf(look, RenderMode::kCrisp, side), PixelsFor(clear, RenderMode::kCrisp), crisp);
-  Bitmap32& smooth = Take(side);
-  PaintInto(CoverageOf(look, RenderMode::kSmooth, side), PixelsFor(clear, RenderMode::kSmooth), smooth);
-  const bool keeps = CrispKeepsShape(crisp, smooth);
-  Give(crisp);
-  Give(smooth);
-  return keeps;
-}
-
 const Bitmap32& KitCanvas::Paint(const PreviewOptions& look, RenderMode mode, int side) {
   Bitmap32& image = Take(side);
   PaintInto(CoverageOf(look, mode, side), PixelsFor(look, mode), image);
@@ -180,21 +164,10 @@ std::vector<const Bitmap32*> KitCanvas::Draw(FontLibrary& fonts, const PreviewOp
   }
   std::vector<RenderMode> modes;
   for (int side : sides) modes.push_back(KitRenderMode(render, side));
-  // A crisp side of the default modes is checked against the smooth one,
-  // both drawn clear with the look's layout.
-  auto checked = [&](std::size_t i) { return !render && modes[i] == RenderMode::kCrisp; };
   std::map<RenderMode, std::vector<int>> outlined;  // the sides each mode draws from the outline
-  for (std::size_t i = 0; i < sides.size(); ++i) {
-    if (checked(i)) {
-      AddOnce(outlined[RenderMode::kCrisp], sides[i]);
-      AddOnce(outlined[RenderMode::kSmooth], sides[i]);
-    } else if (FromOutline(look, modes[i])) {
-      AddOnce(outlined[modes[i]], sides[i]);
-    }
-  }
-  for (const auto& [mode, modeSides] : outlined) DrawCoverage(fonts, look, mode, modeSides);
   for (std::size_t i = 0; i < sides.size(); ++i)
-    if (checked(i) && !KeepsCrisp(look, sides[i])) modes[i] = RenderMode::kSmooth;
+    if (FromOutline(look, modes[i])) AddOnce(outlined[modes[i]], sides[i]);
+  for (const auto& [mode, modeSides] : outlined) DrawCoverage(fonts, look, mode, modeSides);
 
   std::vector<const Bitmap32*> images(sides.size(), nullptr);
   for (std::size_t i = 0; i < sides.size(); ++i)

@@ -14,8 +14,8 @@ namespace tolvane {
 class FontLibrary;
 
 // The images a set's files are encoded from, drawn as MakeIconKit draws them
-// (see KitRenderMode and CrispKeepsShape), pixel for pixel what ComposeIcons
-// and WithAlphaOrKey make of the same choices.
+// (see KitRenderMode), pixel for pixel what ComposeIcons and WithAlphaOrKey
+// make of the same choices.
 //
 // A whole-palette run draws a few million pixels a set, and fresh memory for
 // each image costs more than drawing it (the system zeroes every new page),
@@ -24,9 +24,10 @@ class FontLibrary;
 //    colour in one pass, with no 24-bit image in between where the glyph is
 //    drawn from its outline on a square or clear background;
 //  - each side's glyph coverage is drawn once a set for every look with the
-//    same layout and mode (a transparent icon and its crisp check, the
-//    maskable icon and the monochrome one), all sides of a layout and mode
-//    in one pass over the outline.
+//    same layout and mode (the maskable icon and the monochrome one), all
+//    sides of a layout and mode in one pass over the outline, so that the
+//    automatic mode draws its large reference once for them all, and not at
+//    all where a side it needs is that drawing (a desktop set's 256).
 // Anything else (a sampled side, a shaped opaque background) is composed as
 // the files alone would, into the same buffers.
 class KitCanvas {
@@ -40,8 +41,7 @@ class KitCanvas {
   static KitCanvas& ForNewSet();
 
   // The icons of `look` at each of `sides`, each in KitRenderMode(render,
-  // side), a small crisp side drawn smooth where crisp breaks the glyph.
-  // Valid until the thread's next ForNewSet().
+  // side). Valid until the thread's next ForNewSet().
   std::vector<const Bitmap32*> Draw(FontLibrary& fonts, const PreviewOptions& look, std::optional<RenderMode> render,
                                     std::span<const int> sides);
 
@@ -65,7 +65,6 @@ class KitCanvas {
   void Empty();
   const Coverage& CoverageOf(const PreviewOptions& look, RenderMode mode, int side) const;
   void DrawCoverage(FontLibrary& fonts, const PreviewOptions& look, RenderMode mode, std::span<const int> sides);
-  bool KeepsCrisp(const PreviewOptions& look, int side);
   const Bitmap32& Paint(const PreviewOptions& look, RenderMode mode, int side);
   void Compose(FontLibrary& fonts, const PreviewOptions& look, RenderMode mode, std::span<const int> sides,
                std::span<const Bitmap32*> into);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -39,6 +40,7 @@ constexpr FT_Pos kHintingMoves = kSubpixels / 2;
 constexpr int kLargestAutoCrisp = 48;
 // It judges them against the glyph drawn this large and averaged down.
 constexpr int kAutoReferenceSide = 256;
+static_assert(kAutoReferenceSide > kLargestAutoCrisp, "the reference is itself an icon drawn smooth");
 // Crisp must be this much the more similar: where the two are about as
 // faithful, antialiasing keeps the glyph's own proportions.
 constexpr double kAutoCrispMargin = 0.005;
@@ -240,15 +242,15 @@ IconPen PenFor(const CanvasPlacement& placement, int pixelHeight, const IconLayo
 // The automatic mode's icon: crisp where, judged against `reference` (the
 // glyph drawn large, kAutoReferenceSide, and averaged down: what it covers of
 // each pixel), crisp is the more faithful, smooth elsewhere and at the sizes
-// where antialiasing always serves better.
-Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const Coverage& reference,
+// where antialiasing always serves better. The reference is asked for only
+// where the two drawings differ, which line art on the pixel grid does not.
+Coverage DrawAutoIcon(const ResolvedGlyph& glyph, const IconPen& pen, const std::function<const Coverage&()>& reference,
                       const IconLayout& layout, int size) {
   Coverage smooth = DrawIcon(glyph, pen, layout.center, RenderMode::kSmooth, size);
   if (size > kLargestAutoCrisp) return smooth;
   Coverage crisp = DrawIcon(glyph, pen, layout.center, RenderMode::kCrisp, size);
-  // Line art on the pixel grid draws alike both ways.
   if (crisp == smooth) return crisp;
-  const SimilarityReference averaged(AreaAveragedDown(reference, kAutoReferenceSide, size), size);
+  const SimilarityReference averaged(AreaAveragedDown(reference(), kAutoReferenceSide, size), size);
   return averaged.Similarity(crisp) > averaged.Similarity(smooth) + kAutoCrispMargin ? crisp : smooth;
 }
 
@@ -314,23 +316,31 @@ std::vector<Coverage> DrawGlyphIcons(FontLibrary& fonts, char32_t character, con
   // design at each size: each is placed on its own canvas.
   const bool optical = fonts.FollowsOpticalSize(character, layout.bold);
   CanvasPlacement placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
-  Coverage reference;  // the automatic mode's
+  // The automatic mode's reference, drawn when first wanted and kept for
+  // every size placed alike: an optical design's each size its own.
+  Coverage reference;
+  auto drawnReference = [&]() -> const Coverage& {
+    if (reference.empty())
+      reference = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, kAutoReferenceSide), layout.center,
+                           RenderMode::kSmooth, kAutoReferenceSide);
+    return reference;
+  };
   for (int size : sizes) {
     if (optical) {
       fonts.SetOpticalSize(size);
       placement = PlaceOnCanvas(fonts, glyph, layout.canvasSide, pixelHeight);
+      reference.clear();
     }
     const IconPen pen = PenFor(placement, pixelHeight, layout, size);
     if (mode != RenderMode::kAuto) {
       icons.push_back(mode == RenderMode::kCrisp ? DrawCrispIcon(glyph, pen, layout.center, size)
                                                  : DrawIcon(glyph, pen, layout.center, mode, size));
-      continue;
+    } else if (size == kAutoReferenceSide && !optical) {
+      // At that size the icon is smooth, the very drawing the reference is.
+      icons.push_back(drawnReference());
+    } else {
+      icons.push_back(DrawAutoIcon(glyph, pen, drawnReference, layout, size));
     }
-    // One large drawing serves every size as the reference small ones are judged by.
-    if (reference.empty() || optical)
-      reference = DrawIcon(glyph, PenFor(placement, pixelHeight, layout, kAutoReferenceSide), layout.center,
-                           RenderMode::kSmooth, kAutoReferenceSide);
-    icons.push_back(DrawAutoIcon(glyph, pen, reference, layout, size));
   }
   if (optical) fonts.SetOpticalSize(0);
   return icons;

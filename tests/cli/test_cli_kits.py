@@ -168,6 +168,52 @@ class Sets(unittest.TestCase):
                 check_desktop_set(self, os.path.join(self.out, "desk", f"{c}-desktop"), c)
 
 
+def ico_pixels(path, side):
+    with Image.open(path) as image:
+        image.size = (side, side)
+        return image.convert("RGBA")
+
+
+class DefaultRender(unittest.TestCase):
+    """Without --render a set's icons up to 48 px are the auto mode's, chosen
+    per glyph and size: each set's favicons and small hicolor icons, decoded,
+    are the pixels --render=auto writes for the same look; a chosen mode
+    holds. The clear rows show which way each size went (two alpha levels:
+    crisp), so the table covers both choices, and both in one set."""
+    SIDES = (16, 32, 48)
+    CASES = [
+        # character, options, mode the files are drawn in, what the clear icons are at 16, 32, 48
+        ("2588", ["--transparent"], "auto", ["crisp", "smooth", "crisp"]),  # full block
+        ("2594", ["--transparent", "--no-center"], "auto", ["crisp"] * 3),  # upper eighth block on the grid
+        ("2603", ["--transparent"], "auto", ["smooth"] * 3),  # snowman
+        ("2620", ["--transparent", "--bold"], "auto", ["smooth"] * 3),  # skull and crossbones
+        ("2588", ["--back=1F4E79", "--fore=FFFFFF", "--margin=6"], "auto", None),  # light on dark: its own blend
+        ("2588", ["--transparent", "--render=smooth"], "smooth", ["smooth"] * 3),
+    ]
+
+    def test_small_icons_are_the_auto_modes(self):
+        for character, options, mode, levels in self.CASES:
+            with self.subTest(character=character, options=options), tempfile.TemporaryDirectory() as out:
+                look = [o for o in options if not o.startswith("--render")]
+                for args in (["--kit=web", *options], ["--kit=desktop", *options],
+                             [f"--render={mode}", "--format=png", "--sizes=16,32,48", *look]):
+                    result = run("-q", "--out", out, *args, character)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                favicon = os.path.join(out, f"{character}-web", "favicon.ico")
+                for i, side in enumerate(self.SIDES):
+                    with Image.open(os.path.join(out, f"{character}_{side}.png")) as image:
+                        expected = image.convert("RGBA")
+                    hicolor = os.path.join(out, f"{character}-desktop", "hicolor", f"{side}x{side}", "apps",
+                                           f"{character}.png")
+                    with Image.open(hicolor) as image:
+                        self.assertEqual(image.convert("RGBA").tobytes(), expected.tobytes(), f"hicolor {side}")
+                    drawn = ico_pixels(favicon, side)
+                    self.assertEqual(drawn.tobytes(), expected.tobytes(), f"favicon {side}")
+                    if levels:
+                        alphas = set(drawn.getchannel("A").getdata())
+                        self.assertEqual("crisp" if alphas <= {0, 255} else "smooth", levels[i], f"at {side}")
+
+
 class Svg(unittest.TestCase):
     def test_one_file_a_character_drawn_by_rsvg(self):
         with tempfile.TemporaryDirectory() as out:

@@ -1,5 +1,6 @@
-// The pieces the platform sets are built from: contrast, ink pieces and the
-// small-side rule on real glyphs, the texts' escaping, and app ids.
+// The pieces the platform sets are built from: contrast, ink pieces, the
+// canvas the sets draw on against the icons composed alone, the texts'
+// escaping, and app ids.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,31 +71,11 @@ TEST(InkPieces, CountsPiecesTouchingAtEdgesOrCorners) {
   EXPECT_EQ(CountInkPieces(Alpha({"#+#."}), 30), 1);
 }
 
-// The keyboard's crisp 16 px runs its keys together, which the smooth icon
-// keeps apart; the snowman, drawn crisp at a lower threshold where full
-// hinting breaks it, keeps its head and body; a plain square and a
-// letter-like symbol stay crisp.
-TEST(SmallSides, CrispIsKeptWhereItShowsTheGlyphAsSmoothDoes) {
-  struct Case {
-    char32_t character;
-    int side;
-    bool crisp;
-  };
-  const Case cases[] = {{0x2603, 16, true}, {0x2328, 16, false}, {0x25A0, 16, true}, {0x2192, 16, true}, {0x25A0, 32, true}};
-  for (const Case& c : cases) {
-    PreviewOptions look;
-    look.character = c.character;
-    EXPECT_EQ(CrispKeepsShape(InstalledFonts(), look, c.side), c.crisp) << std::hex << unsigned(c.character) << " at " << c.side;
-  }
-}
-
 // One icon of a set composed on its own, as each was before the sets drew
 // into kept buffers: the reference the canvas must match byte for byte.
 Bitmap32 ComposedAlone(const PreviewOptions& look, std::optional<RenderMode> render, int side) {
   PreviewOptions drawn = look;
   drawn.render = KitRenderMode(render, side);
-  if (!render && drawn.render == RenderMode::kCrisp && !CrispKeepsShape(InstalledFonts(), look, side))
-    drawn.render = RenderMode::kSmooth;
   std::vector<AlphaPlane> alpha;
   const int sides[] = {side};
   const std::vector<Bitmap24> images = ComposeIcons(InstalledFonts(), drawn, sides, &alpha);
@@ -102,9 +83,10 @@ Bitmap32 ComposedAlone(const PreviewOptions& look, std::optional<RenderMode> ren
 }
 
 // Every way a set draws (outline on a square or clear background, composed
-// in a shape, sampled, the crisp check falling back to smooth) against the
-// icons composed one at a time; looks drawn one after another on the same
-// canvas share its coverage and buffers, as a set's do.
+// in a shape, sampled, the automatic mode choosing crisp or smooth, its
+// reference taken for the 256 px side) against the icons composed one at a
+// time; looks drawn one after another on the same canvas share its coverage
+// and buffers, as a set's do.
 TEST(KitCanvas, DrawsWhatEachIconComposedAloneGives) {
   struct Case {
     const char* what;
@@ -118,7 +100,8 @@ TEST(KitCanvas, DrawsWhatEachIconComposedAloneGives) {
   };
   const TColor navy = MakeColor(0x1F, 0x4E, 0x79);
   const Case cases[] = {
-      {"snowman, default modes: crisp fails at 16", 0x2603, std::nullopt, false, BackgroundShape::kSquare, 0, false, navy},
+      {"snowman, default modes: smooth", 0x2603, std::nullopt, false, BackgroundShape::kSquare, 0, false, navy},
+      {"box drawing, default modes: crisp", 0x2502, std::nullopt, true, BackgroundShape::kSquare, 0, false, navy},
       {"clear, bold, margin", 0x2603, std::nullopt, true, BackgroundShape::kSquare, 12, true, navy},
       {"glyph in the key's colour", 0x25A0, std::nullopt, true, BackgroundShape::kSquare, 0, false, kTransColor},
       {"circle: composed in its shape", 0x2192, std::nullopt, false, BackgroundShape::kCircle, 5, false, navy},
@@ -126,7 +109,7 @@ TEST(KitCanvas, DrawsWhatEachIconComposedAloneGives) {
       {"sampled where known", 0x263A, RenderMode::kSample, false, BackgroundShape::kSquare, 0, false, navy},
       {"chosen smooth, clear", 0x2665, RenderMode::kSmooth, true, BackgroundShape::kSquare, 23, false, 0x000000},
   };
-  const int sides[] = {16, 32, 48, 180, 16};
+  const int sides[] = {16, 32, 48, 180, 16, 256};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PreviewOptions look;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <variant>
 
+#include <sys/resource.h>
+
 #include "export/IconFiles.h"
 #include "export/FileNames.h"
 #include "export/FlushPool.h"
@@ -25,6 +27,21 @@ constexpr std::size_t kGroupCharacters = 256;
 // How far the drawing threads may run ahead of the writing.
 constexpr std::size_t kRenderAhead = kGroupCharacters;
 constexpr unsigned kMaxRenderThreads = 4;
+// What a drawing thread takes of the address space beyond the process's
+// own: its stack and its malloc arena's reservation, about.
+constexpr rlim_t kThreadAddressSpace = rlim_t(72) << 20;
+
+// The drawing threads to start: one a core, up to kMaxRenderThreads, but
+// under a limit on the address space (ulimit -v) no more than half of it
+// holds. Where memory runs out, it should run out in our own allocations,
+// which report it, not in fontconfig's, which do not check them (a crash
+// in FcFontMatch, seen with four threads under 120 MiB).
+unsigned RenderThreads() {
+  const unsigned wanted = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  return unsigned(std::clamp<rlim_t>(limit.rlim_cur / 2 / kThreadAddressSpace, 1, wanted));
+}
 
 using IconFiles = std::vector<KitFile>;
 
@@ -36,8 +53,7 @@ class RenderPipeline {
 
   RenderPipeline(const FontSource& fonts, Maker make, std::span<const char32_t> characters)
       : fonts_(fonts), make_(std::move(make)), characters_(characters), results_(characters.size()) {
-    const unsigned threads =
-        characters.size() < 2 ? 0 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRenderThreads);
+    const unsigned threads = characters.size() < 2 ? 0 : RenderThreads();
     // Fewer threads than asked for still do the job; none, and the writer
     // draws each character itself.
     try {

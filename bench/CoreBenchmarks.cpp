@@ -59,9 +59,10 @@ BENCHMARK(BM_RefreshHardCases)
     ->Args({0x23BD, 0, 0})
     ->Unit(benchmark::kMicrosecond);
 
-// One refresh in each render mode, side by side: the three icons of U+23F0
-// (and of a synthetic bold, U+3042) on a transparent background. The counter
-// is the time per icon.
+// One refresh in each render mode, side by side: the three icons of U+23F0,
+// regular and bold (the clock's face is white a bold icon keeps by drawing
+// the regular one too), and of a synthetic bold, U+3042, on a transparent
+// background. The counter is the time per icon.
 void BM_RefreshByMode(benchmark::State& state) {
   PreviewOptions options;
   options.transparent = true;
@@ -75,8 +76,12 @@ void BM_RefreshByMode(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshByMode)
     ->ArgNames({"mode", "char", "bold"})
-    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth)}, {0x23F0}, {0}})
-    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth)}, {0x3042}, {1}})
+    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth), int(RenderMode::kAuto)},
+                   {0x23F0},
+                   {0, 1}})
+    ->ArgsProduct({{int(RenderMode::kSample), int(RenderMode::kCrisp), int(RenderMode::kSmooth), int(RenderMode::kAuto)},
+                   {0x3042},
+                   {1}})
     ->Unit(benchmark::kMicrosecond);
 
 Bitmap24 Preview48() {

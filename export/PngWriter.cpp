@@ -292,13 +292,69 @@ class IdatStream {
 };
 
 
+// libdeflate's level for a candidate of `rawBytes` filtered bytes, chosen by
+// measuring the whole-palette batch: near-optimal parsing (levels 10 to 12)
+// finds what lazy matching misses in antialiased edges, most of all in grey
+// with alpha (a tenth of a 16 px icon's stream), but clearing its match
+// finder costs a small icon several times what compressing it does, and more
+// with every thread at it; above level 7 a larger icon gains a percent or
+// less for as much again. The steps, at the default sizes: 16 px grey, 16 px
+// grey with alpha, 32 px grey, 32 px grey with alpha, 48 px grey; the rest
+// (48 px grey with alpha, RGBA, larger icons) at level 7, as small as zlib's level 7
+// or smaller at about half its time.
+int LevelFor(std::size_t rawBytes) {
+  struct Step {
+    std::size_t mostBytes;
+    int level;
+  };
+  static constexpr Step kSteps[] = {{300, 10}, {600, 12}, {1200, 9}, {2100, 7}, {2400, 8}};
+  for (const Step& step : kSteps)
+    if (rawBytes <= step.mostBytes) return step.level;
+  return 7;
+}
+
+// One libdeflate compressor a thread and level, made on first use: making
+// one allocates its match finder, which costs more than compressing an icon.
+libdeflate_compressor& ThreadCompressor(int level) {
+  struct Compressors {
+    std::array<libdeflate_compressor*, 13> byLevel{};
+    ~Compressors() {
+      for (libdeflate_compressor* compressor : byLevel) libdeflate_free_compressor(compressor);
+    }
+  };
+  thread_local Compressors compressors;
+  libdeflate_compressor*& compressor = compressors.byLevel[std::size_t(level)];
+  if (!compressor && !(compressor = libdeflate_alloc_compressor(level))) throw Failure(FailureKind::kCompression);
+  return *compressor;
+}
+
+// The filtered rows as one zlib stream from one libdeflate call, split into
+// IDAT chunks of at most 65,535 bytes.
+void WriteIdat(ByteWriter& out, const Bytes& rows) {
+  libdeflate_compressor& compressor = ThreadCompressor(LevelFor(rows.size()));
+  Bytes stream(libdeflate_zlib_compress_bound(&compressor, rows.size()));
+  const std::size_t size = libdeflate_zlib_compress(&compressor, rows.data(), rows.size(), stream.data(), stream.size());
+  if (size == 0) throw Failure(FailureKind::kCompression);
+  for (std::size_t at = 0; at < size; at += kMaxIdatSize)
+    WriteChunk(out, "IDAT", stream.data() + at, std::min(kMaxIdatSize, size - at));
+}
+
 // One way of writing the pixels: RGBA, indexed, or grey with or without alpha.
 struct PngLayout {
   std::uint8_t colorType = kColorTypeRgba;
   const std::vector<std::uint32_t>* palette = nullptr;  // indexed
 };
 
-Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layout) {
+// Which compressor writes a candidate's rows: zlib's stream (`zlib`), which
+// the RGBA files have always been written with and whose bytes they keep, or
+// libdeflate in one call (`strong`), for the fewest-colour candidates.
+struct Compression {
+  PngDeflate zlib = PngDeflate::kLevel7;
+  bool strong = false;
+};
+constexpr Compression kStrong{PngDeflate::kLevel7, true};
+
+Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& layout) {
   const bool indexed = layout.colorType == kColorTypeIndexed;
   const std::uint8_t bits = indexed ? IndexBits(layout.palette->size()) : kBitDepth;
   const std::size_t channels = indexed || layout.colorType == kColorTypeGrey ? 1
@@ -320,8 +376,12 @@ Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layou
     else
       GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
   };
-  {
-    IdatStream idat(out, deflate);
+  if (compression.strong) {
+    Bytes rows(std::size_t(image.height()) * (1 + rowBytes));
+    for (int y = 0; y < image.height(); ++y) filter(y, rows.data() + std::size_t(y) * (1 + rowBytes));
+    WriteIdat(out, rows);
+  } else {
+    IdatStream idat(out, compression.zlib);
     Bytes row(1 + rowBytes);
     for (int y = 0; y < image.height(); ++y) {
       filter(y, row.data());
@@ -342,23 +402,22 @@ Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layou
 //    repeat better as they are than as differences), where every pixel is;
 //  - else RGBA, or indexed at 8 bits where the image has 256 values or
 //    fewer: a palette of many levels of alpha may cost more than RGBA saves.
-// Lazy matching finds more in one or two bytes a pixel than runs do.
 Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
-  if (colours == PngColours::kRgba) return EncodeAs(image, deflate, {});
+  if (colours == PngColours::kRgba) return EncodeAs(image, {deflate, false}, {});
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
   std::optional<Bytes> best;
   auto keep = [&](Bytes candidate) {
     if (!best || candidate.size() < best->size()) best = std::move(candidate);
   };
   if (palette && IndexBits(palette->size()) < kBitDepth)
-    keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+    keep(EncodeAs(image, kStrong, {kColorTypeIndexed, &*palette}));
   if (const Greyness greyness = GreynessOf(image); greyness.grey) {
-    keep(EncodeAs(image, PngDeflate::kLevel7, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
+    keep(EncodeAs(image, kStrong, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
     return std::move(*best);
   }
   if (best) return std::move(*best);
-  keep(EncodeAs(image, deflate, {}));
-  if (palette) keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  keep(EncodeAs(image, kStrong, {}));
+  if (palette) keep(EncodeAs(image, kStrong, {kColorTypeIndexed, &*palette}));
   return std::move(*best);
 }
 

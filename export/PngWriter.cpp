@@ -402,6 +402,10 @@ Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& 
 //    repeat better as they are than as differences), where every pixel is;
 //  - else RGBA, or indexed at 8 bits where the image has 256 values or
 //    fewer: a palette of many levels of alpha may cost more than RGBA saves.
+// The RGBA candidate is the RGBA file itself, zlib's stream as `deflate`
+// says (libdeflate's levels find fewer of the runs that Sub leaves in an
+// icon with alpha than zlib's run matching does), so that no file is larger
+// than its RGBA one; the others go through libdeflate.
 Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
   if (colours == PngColours::kRgba) return EncodeAs(image, {deflate, false}, {});
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
@@ -416,7 +420,7 @@ Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
     return std::move(*best);
   }
   if (best) return std::move(*best);
-  keep(EncodeAs(image, kStrong, {}));
+  keep(EncodeAs(image, {deflate, false}, {}));
   if (palette) keep(EncodeAs(image, kStrong, {kColorTypeIndexed, &*palette}));
   return std::move(*best);
 }

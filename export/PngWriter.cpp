@@ -292,22 +292,25 @@ class IdatStream {
 };
 
 
-// libdeflate's level for a candidate of `rawBytes` filtered bytes, chosen by
-// measuring the whole-palette batch: near-optimal parsing (levels 10 to 12)
-// finds what lazy matching misses in antialiased edges, most of all in grey
-// with alpha (a tenth of a 16 px icon's stream), but clearing its match
-// finder costs a small icon several times what compressing it does, and more
-// with every thread at it; above level 7 a larger icon gains a percent or
-// less for as much again. The steps, at the default sizes: 16 px grey, 16 px
-// grey with alpha, 32 px grey, 32 px grey with alpha, 48 px grey; the rest
-// (48 px grey with alpha, RGBA, larger icons) at level 7, as small as zlib's level 7
-// or smaller at about half its time.
+// Stands for zlib's level 7 stream among libdeflate's levels.
+constexpr int kZlibStream = 0;
+
+// How a fewest-colour candidate of `rawBytes` filtered bytes is compressed,
+// chosen by measuring the whole-palette batch at each step, which are, at
+// the default sizes: 16 px grey, 16 px grey with alpha, 32 px grey, the rest
+// (32 px grey with alpha, 48 px, larger). Near-optimal parsing (levels 10
+// and 11) finds what lazy matching misses in antialiased edges, most of all
+// in grey with alpha, but clearing its match finder costs a small icon
+// several times what compressing it does; a 16 px grey icon is smallest
+// through zlib; for the rest libdeflate's level 7 writes as few bytes as
+// zlib's level 7 or fewer in half the time, and the next levels save a
+// percent or two for twice the time or more.
 int LevelFor(std::size_t rawBytes) {
   struct Step {
     std::size_t mostBytes;
     int level;
   };
-  static constexpr Step kSteps[] = {{300, 10}, {600, 12}, {1200, 9}, {2100, 7}, {2400, 8}};
+  static constexpr Step kSteps[] = {{300, kZlibStream}, {600, 11}, {1200, 10}};
   for (const Step& step : kSteps)
     if (rawBytes <= step.mostBytes) return step.level;
   return 7;
@@ -328,10 +331,10 @@ libdeflate_compressor& ThreadCompressor(int level) {
   return *compressor;
 }
 
-// The filtered rows as one zlib stream from one libdeflate call, split into
-// IDAT chunks of at most 65,535 bytes.
-void WriteIdat(ByteWriter& out, const Bytes& rows) {
-  libdeflate_compressor& compressor = ThreadCompressor(LevelFor(rows.size()));
+// The filtered rows as one zlib stream from one libdeflate call at `level`,
+// split into IDAT chunks of at most 65,535 bytes.
+void WriteIdat(ByteWriter& out, const Bytes& rows, int level) {
+  libdeflate_compressor& compressor = ThreadCompressor(level);
   Bytes stream(libdeflate_zlib_compress_bound(&compressor, rows.size()));
   const std::size_t size = libdeflate_zlib_compress(&compressor, rows.data(), rows.size(), stream.data(), stream.size());
   if (size == 0) throw Failure(FailureKind::kCompression);
@@ -345,14 +348,15 @@ struct PngLayout {
   const std::vector<std::uint32_t>* palette = nullptr;  // indexed
 };
 
-// Which compressor writes a candidate's rows: zlib's stream (`zlib`), which
-// the RGBA files have always been written with and whose bytes they keep, or
-// libdeflate in one call (`strong`), for the fewest-colour candidates.
+// Which compressor writes a candidate's rows: zlib's stream as `zlib` says,
+// which the RGBA files have always been written with and whose bytes they
+// keep, or, for the other fewest-colour candidates (`bySize`), the one
+// LevelFor picks.
 struct Compression {
   PngDeflate zlib = PngDeflate::kLevel7;
-  bool strong = false;
+  bool bySize = false;
 };
-constexpr Compression kStrong{PngDeflate::kLevel7, true};
+constexpr Compression kBySize{PngDeflate::kLevel7, true};
 
 Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& layout) {
   const bool indexed = layout.colorType == kColorTypeIndexed;
@@ -376,10 +380,11 @@ Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& 
     else
       GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
   };
-  if (compression.strong) {
-    Bytes rows(std::size_t(image.height()) * (1 + rowBytes));
+  const std::size_t rawBytes = std::size_t(image.height()) * (1 + rowBytes);
+  if (const int level = compression.bySize ? LevelFor(rawBytes) : kZlibStream; level != kZlibStream) {
+    Bytes rows(rawBytes);
     for (int y = 0; y < image.height(); ++y) filter(y, rows.data() + std::size_t(y) * (1 + rowBytes));
-    WriteIdat(out, rows);
+    WriteIdat(out, rows, level);
   } else {
     IdatStream idat(out, compression.zlib);
     Bytes row(1 + rowBytes);
@@ -405,7 +410,7 @@ Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& 
 // The RGBA candidate is the RGBA file itself, zlib's stream as `deflate`
 // says (libdeflate's levels find fewer of the runs that Sub leaves in an
 // icon with alpha than zlib's run matching does), so that no file is larger
-// than its RGBA one; the others go through libdeflate.
+// than its RGBA one; the others are compressed as LevelFor says.
 Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
   if (colours == PngColours::kRgba) return EncodeAs(image, {deflate, false}, {});
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
@@ -414,14 +419,14 @@ Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
     if (!best || candidate.size() < best->size()) best = std::move(candidate);
   };
   if (palette && IndexBits(palette->size()) < kBitDepth)
-    keep(EncodeAs(image, kStrong, {kColorTypeIndexed, &*palette}));
+    keep(EncodeAs(image, kBySize, {kColorTypeIndexed, &*palette}));
   if (const Greyness greyness = GreynessOf(image); greyness.grey) {
-    keep(EncodeAs(image, kStrong, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
+    keep(EncodeAs(image, kBySize, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
     return std::move(*best);
   }
   if (best) return std::move(*best);
   keep(EncodeAs(image, {deflate, false}, {}));
-  if (palette) keep(EncodeAs(image, kStrong, {kColorTypeIndexed, &*palette}));
+  if (palette) keep(EncodeAs(image, kBySize, {kColorTypeIndexed, &*palette}));
   return std::move(*best);
 }
 

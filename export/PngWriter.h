@@ -17,8 +17,8 @@ enum class PngColours {
   kRgba,    // always 8-bit RGBA
   kFewest,  // the smallest of the colour types that give the same pixels
             // decoded: indexed (with tRNS) at 1 to 8 bits, grey, grey with
-            // alpha, RGBA (see EncodePng), each compressed by libdeflate at
-            // a level by its size rather than by zlib as `deflate` says
+            // alpha, RGBA (see EncodePng); RGBA as kRgba writes it, the
+            // others by zlib's level 7 or libdeflate, by their size
 };
 
 // A PNG: signature, IHDR, PLTE and tRNS when indexed (tRNS only with an

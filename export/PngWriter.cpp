@@ -296,24 +296,16 @@ class IdatStream {
 constexpr int kZlibStream = 0;
 
 // How a fewest-colour candidate of `rawBytes` filtered bytes is compressed,
-// chosen by measuring the whole-palette batch at each step, which are, at
-// the default sizes: 16 px grey, 16 px grey with alpha, 32 px grey, the rest
-// (32 px grey with alpha, 48 px, larger). Near-optimal parsing (levels 10
-// and 11) finds what lazy matching misses in antialiased edges, most of all
-// in grey with alpha, but clearing its match finder costs a small icon
-// several times what compressing it does; a 16 px grey icon is smallest
-// through zlib; for the rest libdeflate's level 7 writes as few bytes as
-// zlib's level 7 or fewer in half the time, and the next levels save a
-// percent or two for twice the time or more.
-int LevelFor(std::size_t rawBytes) {
-  struct Step {
-    std::size_t mostBytes;
-    int level;
-  };
-  static constexpr Step kSteps[] = {{300, kZlibStream}, {600, 11}, {1200, 10}};
-  for (const Step& step : kSteps)
-    if (rawBytes <= step.mostBytes) return step.level;
-  return 7;
+// chosen by measuring the whole-palette batch. Below 1,200 bytes (a 32 px
+// icon in one byte a pixel) zlib's stream writes grey and indexed rows in the
+// fewest bytes, and above libdeflate's level 7 writes as few as zlib or fewer
+// in half the time; grey with alpha, whose every other byte repeats, is
+// where near-optimal parsing pays: level 11 saves a tenth of a 16 px icon's
+// stream, though clearing its match finder costs more than compressing a
+// small icon does, too much for the larger ones.
+int LevelFor(std::uint8_t colorType, std::size_t rawBytes) {
+  if (colorType == kColorTypeGreyAlpha && rawBytes <= 600) return 11;
+  return rawBytes <= 1200 ? kZlibStream : 7;
 }
 
 // One libdeflate compressor a thread and level, made on first use: making
@@ -381,7 +373,7 @@ Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& 
       GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
   };
   const std::size_t rawBytes = std::size_t(image.height()) * (1 + rowBytes);
-  if (const int level = compression.bySize ? LevelFor(rawBytes) : kZlibStream; level != kZlibStream) {
+  if (const int level = compression.bySize ? LevelFor(layout.colorType, rawBytes) : kZlibStream; level != kZlibStream) {
     Bytes rows(rawBytes);
     for (int y = 0; y < image.height(); ++y) filter(y, rows.data() + std::size_t(y) * (1 + rowBytes));
     WriteIdat(out, rows, level);

@@ -196,8 +196,9 @@ Bitmap32 Drawn(int side, At at) {
 
 // Each colour type and bit depth the fewest colours may take, from an image
 // made to need it, read back through Qt's PNG reader as exactly the pixels
-// written, colour under alpha 0 included; sides from 16 px, whose candidates
-// take the strongest levels, to one whose stream fills several IDAT chunks.
+// written, colour under alpha 0 included; the sides take each compressor the
+// writer picks between (zlib's stream, libdeflate's levels 11 and 7), the
+// largest with a stream that fills several IDAT chunks.
 TEST(QtReaders, EveryFewestColourTypeReadsAsItsPixels) {
   using Pixel = std::array<std::uint8_t, 4>;
   struct Case {

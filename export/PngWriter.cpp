@@ -343,7 +343,8 @@ struct PngLayout {
 // Which compressor writes a candidate's rows: zlib's stream as `zlib` says,
 // which the RGBA files have always been written with and whose bytes they
 // keep, or, for the other fewest-colour candidates (`bySize`), the one
-// LevelFor picks.
+// LevelFor picks; zlib's stream then matches lazily at level 7, which finds
+// more in one or two bytes a pixel than runs do.
 struct Compression {
   PngDeflate zlib = PngDeflate::kLevel7;
   bool bySize = false;

@@ -4,7 +4,7 @@
 
 namespace tolvane {
 
-// How hard zlib looks for repeats in an RGBA file (PngColours::kRgba).
+// How hard zlib looks for repeats in RGBA rows.
 enum class PngDeflate {
   kLevel7,  // lazy matching at level 7: the keyed icons' bytes
   kRuns,    // runs only: an icon with real alpha, whose pixels all share one

@@ -2,6 +2,7 @@
 // headless command, and how many palette characters the installed fonts draw.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,29 @@ void BM_WritePng48(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePng48)->Unit(benchmark::kMicrosecond);
 
+// A smoothed icon of U+2603 in the fewest colours, at each default size, on
+// white (grey) and transparent (grey with alpha): the writer alone, without
+// the batch's file system time; the counter is the file's bytes.
+void BM_WritePngFewest(benchmark::State& state) {
+  PreviewOptions options;
+  options.character = 0x2603;
+  options.render = RenderMode::kSmooth;
+  options.transparent = state.range(1) != 0;
+  const std::vector<int> sizes = {int(state.range(0))};
+  std::vector<AlphaPlane> alpha;
+  const std::vector<Bitmap24> drawn = ComposeIcons(InstalledFonts(), options, sizes, &alpha);
+  const Bitmap32 image = WithAlphaOrKey(drawn.at(0), alpha.at(0), kTransColor);
+  const PngDeflate deflate = alpha[0].empty() ? PngDeflate::kLevel7 : PngDeflate::kRuns;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const Bytes png = EncodePng(image, deflate, PngColours::kFewest);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_WritePngFewest)->ArgNames({"side", "transparent"})->ArgsProduct({{16, 32, 48}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 // The headless command over the whole palette as PNG, fsyncs included.
 void BM_CliAllCharactersPng(benchmark::State& state) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-bench-batch";
@@ -128,6 +152,14 @@ double ChildrenCpuSeconds() {
   getrusage(RUSAGE_CHILDREN, &usage);
   auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The user CPU time of the children waited for so far, seconds: the part of
+// a batch that is the command's own work rather than the file system's.
+double ChildrenUserSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
 }
 
 std::uintmax_t FileBytes(const std::filesystem::path& folder) {
@@ -168,6 +200,55 @@ BENCHMARK(BM_CliAllCharactersByMode)
     ->ArgNames({"mode", "transparent"})
     ->ArgsProduct({benchmark::CreateDenseRange(int(RenderMode::kSample), int(RenderMode::kSmooth), 1), {0, 1}})
     ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// The whole-palette PNG batch smoothed beside the same batch sampled, on
+// white and transparent, the two commands taking turns in each iteration:
+// the smoothed files' bytes and CPU time (user, and user with system) set
+// against the sampled ones' as ratios, which the smoothed files should keep
+// at 1 or below. Times are each command's least over the iterations: other
+// work on the machine only ever adds to them.
+void BM_PngSmoothBesideSample(benchmark::State& state) {
+  const bool transparent = state.range(0) != 0;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvane-bench-png-modes";
+  struct Run {
+    RenderMode mode;
+    std::uintmax_t bytes = 0;
+    double user = 1e9, cpu = 1e9;
+  };
+  Run runs[] = {{RenderMode::kSample}, {RenderMode::kSmooth}};
+  for (auto _ : state)
+    for (Run& run : runs) {
+      const std::string command = std::string(TOLVANE_CLI_PATH) + " --quiet --format=png" +
+                                  (transparent ? " --transparent" : "") + " --render=" +
+                                  std::string(RenderModeName(run.mode)) + " --out " + folder.string() + " 2100-33FF";
+      std::filesystem::remove_all(folder);
+      const double user = ChildrenUserSeconds(), cpu = ChildrenCpuSeconds();
+      if (std::system(command.c_str()) != 0) state.SkipWithError("tolvane-cli failed");
+      run.user = std::min(run.user, ChildrenUserSeconds() - user);
+      run.cpu = std::min(run.cpu, ChildrenCpuSeconds() - cpu);
+      run.bytes = FileBytes(folder);
+    }
+  std::filesystem::remove_all(folder);
+  const Run& sample = runs[0];
+  const Run& smooth = runs[1];
+  state.SetLabel(transparent ? "transparent" : "on white");
+  state.counters["sample_bytes"] = double(sample.bytes);
+  state.counters["smooth_bytes"] = double(smooth.bytes);
+  state.counters["bytes_ratio"] = double(smooth.bytes) / double(sample.bytes);
+  state.counters["sample_user_s"] = sample.user;
+  state.counters["smooth_user_s"] = smooth.user;
+  state.counters["user_ratio"] = smooth.user / sample.user;
+  state.counters["sample_cpu_s"] = sample.cpu;
+  state.counters["smooth_cpu_s"] = smooth.cpu;
+  state.counters["cpu_ratio"] = smooth.cpu / sample.cpu;
+}
+BENCHMARK(BM_PngSmoothBesideSample)
+    ->ArgName("transparent")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

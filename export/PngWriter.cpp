@@ -292,13 +292,66 @@ class IdatStream {
 };
 
 
+// Stands for zlib's level 7 stream among libdeflate's levels.
+constexpr int kZlibStream = 0;
+
+// How a fewest-colour candidate of `rawBytes` filtered bytes is compressed,
+// chosen by measuring the whole-palette batch. Below 1,200 bytes (a 32 px
+// icon in one byte a pixel) zlib's stream writes grey and indexed rows in the
+// fewest bytes, and above libdeflate's level 7 writes as few as zlib or fewer
+// in half the time; grey with alpha, whose every other byte repeats, is
+// where near-optimal parsing pays: level 11 saves a tenth of a 16 px icon's
+// stream, though clearing its match finder costs more than compressing a
+// small icon does, too much for the larger ones.
+int LevelFor(std::uint8_t colorType, std::size_t rawBytes) {
+  if (colorType == kColorTypeGreyAlpha && rawBytes <= 600) return 11;
+  return rawBytes <= 1200 ? kZlibStream : 7;
+}
+
+// One libdeflate compressor a thread and level, made on first use: making
+// one allocates its match finder, which costs more than compressing an icon.
+libdeflate_compressor& ThreadCompressor(int level) {
+  struct Compressors {
+    std::array<libdeflate_compressor*, 13> byLevel{};
+    ~Compressors() {
+      for (libdeflate_compressor* compressor : byLevel) libdeflate_free_compressor(compressor);
+    }
+  };
+  thread_local Compressors compressors;
+  libdeflate_compressor*& compressor = compressors.byLevel[std::size_t(level)];
+  if (!compressor && !(compressor = libdeflate_alloc_compressor(level))) throw Failure(FailureKind::kCompression);
+  return *compressor;
+}
+
+// The filtered rows as one zlib stream from one libdeflate call at `level`,
+// split into IDAT chunks of at most 65,535 bytes.
+void WriteIdat(ByteWriter& out, const Bytes& rows, int level) {
+  libdeflate_compressor& compressor = ThreadCompressor(level);
+  Bytes stream(libdeflate_zlib_compress_bound(&compressor, rows.size()));
+  const std::size_t size = libdeflate_zlib_compress(&compressor, rows.data(), rows.size(), stream.data(), stream.size());
+  if (size == 0) throw Failure(FailureKind::kCompression);
+  for (std::size_t at = 0; at < size; at += kMaxIdatSize)
+    WriteChunk(out, "IDAT", stream.data() + at, std::min(kMaxIdatSize, size - at));
+}
+
 // One way of writing the pixels: RGBA, indexed, or grey with or without alpha.
 struct PngLayout {
   std::uint8_t colorType = kColorTypeRgba;
   const std::vector<std::uint32_t>* palette = nullptr;  // indexed
 };
 
-Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layout) {
+// Which compressor writes a candidate's rows: zlib's stream as `zlib` says,
+// which the RGBA files have always been written with and whose bytes they
+// keep, or, for the other fewest-colour candidates (`bySize`), the one
+// LevelFor picks; zlib's stream then matches lazily at level 7, which finds
+// more in one or two bytes a pixel than runs do.
+struct Compression {
+  PngDeflate zlib = PngDeflate::kLevel7;
+  bool bySize = false;
+};
+constexpr Compression kBySize{PngDeflate::kLevel7, true};
+
+Bytes EncodeAs(const Bitmap32& image, Compression compression, const PngLayout& layout) {
   const bool indexed = layout.colorType == kColorTypeIndexed;
   const std::uint8_t bits = indexed ? IndexBits(layout.palette->size()) : kBitDepth;
   const std::size_t channels = indexed || layout.colorType == kColorTypeGrey ? 1
@@ -320,8 +373,13 @@ Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layou
     else
       GreyRow(image.row(y), image.width(), layout.colorType == kColorTypeGreyAlpha, row);
   };
-  {
-    IdatStream idat(out, deflate);
+  const std::size_t rawBytes = std::size_t(image.height()) * (1 + rowBytes);
+  if (const int level = compression.bySize ? LevelFor(layout.colorType, rawBytes) : kZlibStream; level != kZlibStream) {
+    Bytes rows(rawBytes);
+    for (int y = 0; y < image.height(); ++y) filter(y, rows.data() + std::size_t(y) * (1 + rowBytes));
+    WriteIdat(out, rows, level);
+  } else {
+    IdatStream idat(out, compression.zlib);
     Bytes row(1 + rowBytes);
     for (int y = 0; y < image.height(); ++y) {
       filter(y, row.data());
@@ -342,23 +400,26 @@ Bytes EncodeAs(const Bitmap32& image, PngDeflate deflate, const PngLayout& layou
 //    repeat better as they are than as differences), where every pixel is;
 //  - else RGBA, or indexed at 8 bits where the image has 256 values or
 //    fewer: a palette of many levels of alpha may cost more than RGBA saves.
-// Lazy matching finds more in one or two bytes a pixel than runs do.
+// The RGBA candidate is the RGBA file itself, zlib's stream as `deflate`
+// says (libdeflate's levels find fewer of the runs that Sub leaves in an
+// icon with alpha than zlib's run matching does), so that no file is larger
+// than its RGBA one; the others are compressed as LevelFor says.
 Bytes EncodePng(const Bitmap32& image, PngDeflate deflate, PngColours colours) {
-  if (colours == PngColours::kRgba) return EncodeAs(image, deflate, {});
+  if (colours == PngColours::kRgba) return EncodeAs(image, {deflate, false}, {});
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(image);
   std::optional<Bytes> best;
   auto keep = [&](Bytes candidate) {
     if (!best || candidate.size() < best->size()) best = std::move(candidate);
   };
   if (palette && IndexBits(palette->size()) < kBitDepth)
-    keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+    keep(EncodeAs(image, kBySize, {kColorTypeIndexed, &*palette}));
   if (const Greyness greyness = GreynessOf(image); greyness.grey) {
-    keep(EncodeAs(image, PngDeflate::kLevel7, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
+    keep(EncodeAs(image, kBySize, {greyness.opaque ? kColorTypeGrey : kColorTypeGreyAlpha, nullptr}));
     return std::move(*best);
   }
   if (best) return std::move(*best);
-  keep(EncodeAs(image, deflate, {}));
-  if (palette) keep(EncodeAs(image, PngDeflate::kLevel7, {kColorTypeIndexed, &*palette}));
+  keep(EncodeAs(image, {deflate, false}, {}));
+  if (palette) keep(EncodeAs(image, kBySize, {kColorTypeIndexed, &*palette}));
   return std::move(*best);
 }
 

@@ -4,7 +4,7 @@
 
 namespace tolvane {
 
-// How hard zlib looks for repeats.
+// How hard zlib looks for repeats in RGBA rows.
 enum class PngDeflate {
   kLevel7,  // lazy matching at level 7: the keyed icons' bytes
   kRuns,    // runs only: an icon with real alpha, whose pixels all share one
@@ -17,7 +17,8 @@ enum class PngColours {
   kRgba,    // always 8-bit RGBA
   kFewest,  // the smallest of the colour types that give the same pixels
             // decoded: indexed (with tRNS) at 1 to 8 bits, grey, grey with
-            // alpha, RGBA (see EncodePng)
+            // alpha, RGBA (see EncodePng); RGBA as kRgba writes it, the
+            // others by zlib's level 7 or libdeflate, by their size
 };
 
 // A PNG: signature, IHDR, PLTE and tRNS when indexed (tRNS only with an

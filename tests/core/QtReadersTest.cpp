@@ -9,6 +9,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 #include "tests/support/TestFonts.h"
 #include "export/IcoWriter.h"
@@ -170,6 +172,78 @@ TEST(QtReaders, FewestColourPngsReadAsTheirRgbaFiles) {
           }
         }
     }
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A side x side image whose pixel at x, y is `at(x, y)` as blue, green, red,
+// alpha.
+template <typename At>
+Bitmap32 Drawn(int side, At at) {
+  Bitmap32 image(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const std::array<std::uint8_t, 4> bgra = at(x, y);
+      std::copy(bgra.begin(), bgra.end(), image.row(y) + 4 * x);
+    }
+  return image;
+}
+
+// Each colour type and bit depth the fewest colours may take, from an image
+// made to need it, read back through Qt's PNG reader as exactly the pixels
+// written, colour under alpha 0 included; the sides take each compressor the
+// writer picks between (zlib's stream, libdeflate's levels 11 and 7), the
+// largest with a stream that fills several IDAT chunks.
+TEST(QtReaders, EveryFewestColourTypeReadsAsItsPixels) {
+  using Pixel = std::array<std::uint8_t, 4>;
+  struct Case {
+    const char* what;
+    int side;
+    std::uint8_t colorType, bitDepth;  // IHDR's
+    std::function<Pixel(int, int)> at;
+  };
+  // Neighbours differ; the same value recurs along a diagonal, as edges do.
+  auto level = [](int x, int y, int levels) { return std::uint8_t((x * 7 + y * 3) % levels * (255 / (levels - 1))); };
+  const Case cases[] = {
+      {"two values, one clear", 16, 3, 1,
+       [](int x, int y) { return (x + y) % 3 ? Pixel{0x40, 0x20, 0x10, 0xFF} : Pixel{0xFE, 0xFD, 0xFC, 0x00}; }},
+      {"four colours", 32, 3, 2,
+       [](int x, int y) { return Pixel{std::uint8_t((x + y / 2) % 4 * 60), 0x80, 0xC0, 0xFF}; }},
+      {"ten colours, three clear", 48, 3, 4,
+       [](int x, int y) { return Pixel{std::uint8_t((x + y) % 10 * 20), 0x33, 0x99, std::uint8_t((x + y) % 10 < 3 ? 0 : 0xFF)}; }},
+      {"opaque grey in 64 levels", 48, 0, 8,
+       [&](int x, int y) { const std::uint8_t g = level(x, y, 64); return Pixel{g, g, g, 0xFF}; }},
+      {"black in 200 levels of alpha", 32, 4, 8, [&](int x, int y) { return Pixel{0, 0, 0, level(x, y, 200)}; }},
+      {"grey under changing alpha", 16, 4, 8,
+       [&](int x, int y) { const std::uint8_t g = level(x, y, 100); return Pixel{g, g, g, std::uint8_t(255 - g)}; }},
+      {"a thousand colours", 48, 6, 8,
+       [](int x, int y) { return Pixel{std::uint8_t(x * 5), std::uint8_t(y * 5), 0x80, std::uint8_t((x * y) % 7 ? 0xFF : 0)}; }},
+      {"grey noise across IDAT chunks", 400, 0, 8,
+       [seed = 12345u](int, int) mutable {
+         seed = seed * 1103515245u + 12345u;
+         const std::uint8_t g = std::uint8_t(seed >> 16);
+         return Pixel{g, g, g, 0xFF};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bitmap32 image = Drawn(c.side, c.at);
+    const Bytes png = EncodePng(image, PngDeflate::kLevel7, PngColours::kFewest);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(int(png[24]), c.bitDepth);
+    EXPECT_EQ(int(png[25]), c.colorType);
+    const QImage read = QImage::fromData(png.data(), int(png.size()), "PNG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), QSize(c.side, c.side));
+    for (int y = 0; y < c.side; ++y)
+      for (int x = 0; x < c.side; ++x) {
+        const std::uint8_t* p = image.row(y) + 4 * x;
+        ASSERT_EQ(read.pixel(x, y), qRgba(p[2], p[1], p[0], p[3])) << x << "," << y;
+      }
   }
 }
 

@@ -179,26 +179,42 @@ TEST(PngWriter, FullyTransparentImageFiltersToTheKeyThenZeros) {
   for (int y = 0; y < 16; ++y) EXPECT_EQ(Slice(raw, std::size_t(y) * 65, 65), expectedRow) << "row " << y;
 }
 
+// Noise does not compress, so a 400x400 image needs several 65,535-byte
+// chunks, whether zlib streams RGBA rows or libdeflate writes grey ones (the
+// fewest colours of grey noise) in one call.
 TEST(PngWriter, LargeImageSplitsIdatAtFullBuffers) {
-  // Noise does not compress, so a 400x400 image needs several 65,535-byte chunks.
-  Bitmap24 image(400, 400);
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      image.setPixel(x, y, seed >> 8);
+  const struct {
+    const char* what;
+    bool grey;
+    PngColours colours;
+    std::uint8_t colorType;
+    std::size_t rowBytes;  // filter type byte included
+  } cases[] = {{"RGBA", false, PngColours::kRgba, 6, 1601}, {"grey", true, PngColours::kFewest, 0, 401}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap24 image(400, 400);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        image.setPixel(x, y, c.grey ? (seed >> 16 & 0xFF) * 0x010101u : seed >> 8);
+      }
+    const std::vector<Chunk> chunks =
+        Chunks(EncodePng(ApplyTransparencyKey(image, kTransColor), PngDeflate::kLevel7, c.colours));
+    ASSERT_GT(chunks.size(), 4u);
+    EXPECT_EQ(chunks[0].data[9], c.colorType);
+    Bytes stream;
+    for (std::size_t i = 1; i + 1 < chunks.size(); ++i) {
+      EXPECT_EQ(chunks[i].type, "IDAT");
+      if (i + 2 < chunks.size()) {
+        EXPECT_EQ(chunks[i].data.size(), 65535u);
+      }
+      stream.insert(stream.end(), chunks[i].data.begin(), chunks[i].data.end());
     }
-  const std::vector<Chunk> chunks = Chunks(EncodePng(ApplyTransparencyKey(image, kTransColor)));
-  ASSERT_GT(chunks.size(), 4u);
-  Bytes stream;
-  for (std::size_t i = 1; i + 1 < chunks.size(); ++i) {
-    EXPECT_EQ(chunks[i].type, "IDAT");
-    if (i + 2 < chunks.size()) {
-      EXPECT_EQ(chunks[i].data.size(), 65535u);
-    }
-    stream.insert(stream.end(), chunks[i].data.begin(), chunks[i].data.end());
+    EXPECT_GT(chunks[chunks.size() - 2].data.size(), 0u);
+    EXPECT_EQ(chunks.back().type, "IEND");
+    EXPECT_EQ(Inflate(stream, 400 * c.rowBytes).size(), 400u * c.rowBytes);
   }
-  EXPECT_EQ(Inflate(stream, 400 * 1601).size(), 400u * 1601u);
 }
 
 }  // namespace

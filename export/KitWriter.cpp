@@ -165,8 +165,9 @@ std::vector<mode_t> KitWriter::CheckExisting(const std::string& name, const std:
   return modes;
 }
 
-// A private, locked hidden sibling of the set folder. A sweep that took the
-// lock between its creation and ours has removed it; then another is made.
+// A private, locked hidden sibling of the set folder. Another writer's sweep
+// that took the lock between its creation and ours has removed it, before
+// it was opened or after; then another is made.
 void KitWriter::MakeStagingFolder(StagedSet& set) const {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     const std::string name = TemporaryName(set.name);
@@ -175,6 +176,7 @@ void KitWriter::MakeStagingFolder(StagedSet& set) const {
       throw FileWriteError(SetPath(set.name), errno);
     }
     const int fd = openat(out_, name.c_str(), kFolderFlags);
+    if (fd < 0 && errno == ENOENT) continue;
     if (fd < 0) {
       const int error = errno;
       unlinkat(out_, name.c_str(), AT_REMOVEDIR);

@@ -496,9 +496,11 @@ class UnderLimits(Scratch):
             with self.subTest(limit=limit, value=value):
                 if limit == resource.RLIMIT_AS and SANITIZED:
                     self.skipTest("the sanitizers need more address space")
-                if limit == resource.RLIMIT_NOFILE and value < 8 and SANITIZED:
+                if limit == resource.RLIMIT_NOFILE and value <= 8 and SANITIZED:
                     # UBSan reads an object's type through a pipe of its own:
-                    # without a spare descriptor it reports a false bad type.
+                    # without a spare descriptor it reports a false bad type
+                    # (at 8, now and then: a thread's start while the writer
+                    # holds its files).
                     self.skipTest("the sanitizers need descriptors of their own")
                 out = self.folder(b"out", str(limit).encode(), str(value).encode())
                 result = run(["-q", "--out", out, *args],

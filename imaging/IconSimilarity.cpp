@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace tolvane {
@@ -43,26 +44,72 @@ void WeighTaps(const std::array<const double*, kTaps>& taps, double* to, std::si
   }
 }
 
-// The plane blurred by the Gaussian window, rows then columns, the icon
-// mirrored about its edges beyond them.
-std::vector<double> Blurred(const std::vector<double>& plane, int size) {
+int Mirrored(int i, int size) { return std::clamp(i < 0 ? -i - 1 : i >= size ? 2 * size - i - 1 : i, 0, size - 1); }
+
+// The second, column, half of the blur: `across` holds the rows blurred.
+std::vector<double> BlurredDown(const std::vector<double>& across, int size) {
   const std::size_t side = std::size_t(size);
-  auto mirrored = [size](int i) { return std::clamp(i < 0 ? -i - 1 : i >= size ? 2 * size - i - 1 : i, 0, size - 1); };
-  std::vector<double> across(plane.size()), blurred(plane.size());
-  std::vector<double> line(side + 2 * kRadius);
+  std::vector<double> blurred(across.size());
   std::array<const double*, kTaps> taps{};
-  for (std::size_t y = 0; y < side; ++y) {
-    const double* row = plane.data() + y * side;
-    for (int i = -kRadius; i < size + kRadius; ++i) line[std::size_t(i + kRadius)] = row[mirrored(i)];
-    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = line.data() + k;
-    WeighTaps(taps, across.data() + y * side, side);
-  }
   for (int y = 0; y < size; ++y) {
-    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = across.data() + std::size_t(mirrored(y + k - kRadius)) * side;
+    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = across.data() + std::size_t(Mirrored(y + k - kRadius, size)) * side;
     WeighTaps(taps, blurred.data() + std::size_t(y) * side, side);
   }
   return blurred;
 }
+
+// The plane blurred by the Gaussian window, rows then columns, the icon
+// mirrored about its edges beyond them.
+std::vector<double> Blurred(const std::vector<double>& plane, int size) {
+  const std::size_t side = std::size_t(size);
+  std::vector<double> across(plane.size());
+  std::vector<double> line(side + 2 * kRadius);
+  std::array<const double*, kTaps> taps{};
+  for (std::size_t y = 0; y < side; ++y) {
+    const double* row = plane.data() + y * side;
+    for (int i = -kRadius; i < size + kRadius; ++i) line[std::size_t(i + kRadius)] = row[Mirrored(i, size)];
+    for (int k = 0; k < kTaps; ++k) taps[std::size_t(k)] = line.data() + k;
+    WeighTaps(taps, across.data() + y * side, side);
+  }
+  return BlurredDown(across, size);
+}
+
+// A row of a plane that holds only 0 and one other value blurs to a sum that
+// depends only on which of its taps hold that value: each of the 2^13 sums,
+// added as WeighTaps adds them, first tap to last (a tap of 0 adds nothing),
+// so that a look-up gives the very same double.
+class TwoValueRowSums {
+ public:
+  explicit TwoValueRowSums(double high) : sums_(std::size_t(1) << kTaps) {
+    const std::array<double, kTaps> weights = GaussianWeights();
+    for (std::size_t mask = 0; mask < sums_.size(); ++mask) {
+      double sum = 0;
+      for (int k = 0; k < kTaps; ++k) sum += weights[std::size_t(k)] * ((mask >> k) & 1 ? high : 0.0);
+      sums_[mask] = sum;
+    }
+  }
+
+  // The rows of the plane that is `high` where `set` is, blurred across.
+  std::vector<double> Across(const std::vector<std::uint8_t>& set, int size) const {
+    const std::size_t side = std::size_t(size);
+    std::vector<double> across(set.size());
+    for (std::size_t y = 0; y < side; ++y) {
+      const std::uint8_t* row = set.data() + y * side;
+      // Bit k of the window is tap k: the pixel k - kRadius from the output;
+      // it starts a pixel early, as each step first shifts it on.
+      unsigned window = 0;
+      for (int i = -kRadius; i < kRadius; ++i) window |= unsigned(row[Mirrored(i, size)]) << (i + kRadius + 1);
+      for (int x = 0; x < size; ++x) {
+        window = (window >> 1) | (unsigned(row[Mirrored(x + kRadius, size)]) << (kTaps - 1));
+        across[y * side + std::size_t(x)] = sums_[window];
+      }
+    }
+    return across;
+  }
+
+ private:
+  std::vector<double> sums_;
+};
 
 }  // namespace
 
@@ -80,13 +127,26 @@ SimilarityReference::SimilarityReference(const Coverage& reference, int size) : 
 
 double SimilarityReference::Similarity(const Coverage& icon) const {
   const std::size_t count = y_.size();
-  std::vector<double> x(count), xx(count), xy(count);
+  std::vector<double> x(count), xy(count);
   for (std::size_t i = 0; i < count; ++i) {
     x[i] = 255 - icon[i];
-    xx[i] = x[i] * x[i];
     xy[i] = x[i] * y_[i];
   }
-  const std::vector<double> mx = Blurred(x, size_), mxx = Blurred(xx, size_), mxy = Blurred(xy, size_);
+  std::vector<double> mx, mxx;
+  if (std::all_of(icon.begin(), icon.end(), [](std::uint8_t c) { return c == 0 || c == 255; })) {
+    // A two-level icon's x and x² planes blur by look-up.
+    static const TwoValueRowSums light(255), lightSquared(255.0 * 255.0);
+    std::vector<std::uint8_t> white(count);
+    for (std::size_t i = 0; i < count; ++i) white[i] = icon[i] == 0;
+    mx = BlurredDown(light.Across(white, size_), size_);
+    mxx = BlurredDown(lightSquared.Across(white, size_), size_);
+  } else {
+    std::vector<double> xx(count);
+    for (std::size_t i = 0; i < count; ++i) xx[i] = x[i] * x[i];
+    mx = Blurred(x, size_);
+    mxx = Blurred(xx, size_);
+  }
+  const std::vector<double> mxy = Blurred(xy, size_);
   double total = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double my = mean_[i];

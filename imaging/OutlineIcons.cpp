@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -280,14 +281,18 @@ Coverage DrawCrispIcon(const ResolvedGlyph& glyph, const IconPen& pen, bool cent
   if (bestScore >= kCrispFaithfulEnough) return KeepTips(glyph, pen, center, size, std::move(hinted));
   // Strokes thinner than half a pixel vanish at the half-coverage threshold:
   // lower ones keep them, the coverage scaled so that the threshold lands there.
+  // A drawing equal to one already weighed scores the same and is passed by.
+  std::vector<Coverage> weighed{hinted};
   for (const int threshold : kCrispThresholds) {
     Coverage scaled = light;
     for (std::uint8_t& value : scaled) value = std::uint8_t(std::min(255, value * 128 / threshold));
     Coverage placed = ToTwoLevels(scaled, size, box);
+    if (std::find(weighed.begin(), weighed.end(), placed) != weighed.end()) continue;
     if (const double score = smooth.Similarity(placed); score > bestScore) {
-      best = std::move(placed);
+      best = placed;
       bestScore = score;
     }
+    weighed.push_back(std::move(placed));
   }
   return KeepTips(glyph, pen, center, size, std::move(best));
 }
@@ -435,14 +440,18 @@ void KeepWhiteFigures(FontLibrary& fonts, char32_t character, const IconLayout& 
   if (regular.source == GlyphSource::kBlank || regular.run) return;
   IconLayout regularLayout = layout;
   regularLayout.bold = false;
-  if (std::none_of(sizes.begin(), sizes.end(), [](int size) { return size <= kLargestLighterBoldSide; })) return;
-  const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, sizes);
+  // The regular icons to weigh against, at the sizes that may be drawn lighter.
+  std::vector<int> small;
+  std::copy_if(sizes.begin(), sizes.end(), std::back_inserter(small),
+               [](int size) { return size <= kLargestLighterBoldSide; });
+  if (small.empty()) return;
+  const std::vector<Coverage> regularIcons = DrawGlyphIcons(fonts, character, regular, regularLayout, mode, small);
   std::vector<ResolvedGlyph> lighter;  // made for the first icon short of white
   int glyphPieces = -1;                // likewise
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
+  for (std::size_t i = 0, next = 0; i < sizes.size(); ++i) {
     const int size = sizes[i];
     if (size > kLargestLighterBoldSide) continue;
-    const Coverage& plain = regularIcons[i];
+    const Coverage& plain = regularIcons[next++];
     const double wanted = kLeastWhiteKept * EnclosedWhite(plain, size);
     if (wanted < kLeastWhiteKept * kLeastWhiteFigure || EnclosedWhite(icons[i], size) >= wanted) continue;
     const int boldPieces = InkPieces(icons[i], size);

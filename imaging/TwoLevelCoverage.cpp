@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -41,9 +42,10 @@ class Grid {
         coverage_(std::size_t(stride_) * stride_, 0),
         ink_(coverage_.size(), 0),
         neighbours_(touch == Touch::kEdge
-                        ? std::vector<std::ptrdiff_t>{-stride_, -1, 1, stride_}
-                        : std::vector<std::ptrdiff_t>{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1,
-                                                      stride_, stride_ + 1}),
+                        ? std::array<std::ptrdiff_t, 8>{-stride_, -1, 1, stride_}
+                        : std::array<std::ptrdiff_t, 8>{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1,
+                                                        stride_, stride_ + 1}),
+        touchingEdges_(touch == Touch::kEdge),
         enclosedOnly_(touch == Touch::kEdge) {
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
@@ -80,7 +82,8 @@ class Grid {
   int stride_;
   Coverage coverage_;
   std::vector<std::uint8_t> ink_;
-  std::vector<std::ptrdiff_t> neighbours_;
+  std::array<std::ptrdiff_t, 8> neighbours_;  // the first four, or all eight
+  bool touchingEdges_;
   bool enclosedOnly_;  // only regions the icon's edge does not cut join
   std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
   std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
@@ -88,7 +91,9 @@ class Grid {
 
 template <typename Visit>
 void Grid::ForNeighbours(std::size_t pixel, Visit visit) const {
-  for (std::ptrdiff_t offset : neighbours_) visit(std::size_t(std::ptrdiff_t(pixel) + offset));
+  const auto at = [&](int i) { visit(std::size_t(std::ptrdiff_t(pixel) + neighbours_[std::size_t(i)])); };
+  at(0), at(1), at(2), at(3);
+  if (!touchingEdges_) at(4), at(5), at(6), at(7);
 }
 
 template <typename Inside>
@@ -146,18 +151,22 @@ void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
   std::vector<std::uint8_t> inRegion(ink_.size(), 0), joined(ink_.size(), 0);
   std::vector<int> cost(ink_.size(), kUnreached);
   std::vector<std::size_t> from(ink_.size(), SIZE_MAX);
-  using Entry = std::pair<int, std::size_t>;
+  // An entry is its cost and pixel in one word, cost high: ordered as the
+  // pair is, the cheapest first and of those the first pixel.
+  using Entry = std::uint64_t;
+  auto entry = [](int c, std::size_t p) { return Entry(c) << 32 | Entry(p); };
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   auto join = [&](std::size_t p) {
     joined[p] = 1;
     cost[p] = 0;
     from[p] = SIZE_MAX;
-    open.emplace(0, p);
+    open.push(entry(0, p));
   };
   for (std::size_t p : region) inRegion[p] = 1;
   for (std::size_t p : members_[piece_[FirstInk(region)]]) join(p);
   for (int left = pieces - 1; left > 0 && !open.empty();) {
-    const auto [c, p] = open.top();
+    const int c = int(open.top() >> 32);
+    const std::size_t p = std::size_t(open.top() & 0xFFFFFFFFu);
     open.pop();
     if (c != cost[p]) continue;
     if (piece_[p] != 0 && !joined[p]) {
@@ -177,7 +186,7 @@ void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
       if (step < cost[n]) {
         cost[n] = step;
         from[n] = p;
-        open.emplace(step, n);
+        open.push(entry(step, n));
       }
     });
   }

@@ -10,6 +10,7 @@ add_executable(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/core/OutputFolderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/ShapeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/TwoLevelCoverageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/core/IconSimilarityTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/OutlineColumnsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/FileNamesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/core/PlatformSetsTest.cpp

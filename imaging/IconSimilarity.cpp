@@ -132,14 +132,15 @@ double SimilarityReference::Similarity(const Coverage& icon) const {
     x[i] = 255 - icon[i];
     xy[i] = x[i] * y_[i];
   }
+  // A two-level icon's x is 255 or 0, its x² 255 x: one blur serves both,
+  // and its rows blur by look-up.
+  const bool twoLevel = std::all_of(icon.begin(), icon.end(), [](std::uint8_t c) { return c == 0 || c == 255; });
   std::vector<double> mx, mxx;
-  if (std::all_of(icon.begin(), icon.end(), [](std::uint8_t c) { return c == 0 || c == 255; })) {
-    // A two-level icon's x and x² planes blur by look-up.
-    static const TwoValueRowSums light(255), lightSquared(255.0 * 255.0);
+  if (twoLevel) {
+    static const TwoValueRowSums light(255);
     std::vector<std::uint8_t> white(count);
     for (std::size_t i = 0; i < count; ++i) white[i] = icon[i] == 0;
     mx = BlurredDown(light.Across(white, size_), size_);
-    mxx = BlurredDown(lightSquared.Across(white, size_), size_);
   } else {
     std::vector<double> xx(count);
     for (std::size_t i = 0; i < count; ++i) xx[i] = x[i] * x[i];
@@ -150,7 +151,8 @@ double SimilarityReference::Similarity(const Coverage& icon) const {
   double total = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const double my = mean_[i];
-    const double vx = mxx[i] - mx[i] * mx[i], vy = meanOfSquares_[i] - my * my, cov = mxy[i] - mx[i] * my;
+    const double meanSquare = twoLevel ? 255 * mx[i] : mxx[i];
+    const double vx = meanSquare - mx[i] * mx[i], vy = meanOfSquares_[i] - my * my, cov = mxy[i] - mx[i] * my;
     total += ((2 * mx[i] * my + kC1) * (2 * cov + kC2)) / ((mx[i] * mx[i] + my * my + kC1) * (vx + vy + kC2));
   }
   return total / double(count);

@@ -68,10 +68,17 @@ class Grid {
   // `label` marks them with `id`.
   template <typename Inside>
   std::vector<std::size_t> Flood(std::size_t start, Inside inside, std::vector<int>& label, int id) const;
+  // Labels the pieces of `inside` from 1 in the order of each one's first
+  // pixel along the rows, as flooding them in that order does; their count.
+  template <typename Inside>
+  int Label(Inside inside, std::vector<int>& label) const;
+  bool OnEdge(std::size_t pixel) const {
+    const int x = int(pixel % stride_) - 1, y = int(pixel / stride_) - 1;
+    return x == 0 || y == 0 || x == size_ - 1 || y == size_ - 1;
+  }
   void BringBackLine(bool vertical, int line);
   void Join(const std::vector<std::size_t>& region);
   void JoinAll(const std::vector<std::size_t>& region, int pieces);
-  bool TouchesEdge(const std::vector<std::size_t>& region) const;
   void BringBackFaint(const std::vector<std::size_t>& region);
   int CountPieces() const;
   std::size_t FirstInk(const std::vector<std::size_t>& region) const {
@@ -108,6 +115,55 @@ std::vector<std::size_t> Grid::Flood(std::size_t start, Inside inside, std::vect
       }
     });
   return pixels;
+}
+
+// One pass along the rows joins each pixel to the pieces of its neighbours
+// already passed (union-find), a second numbers the pieces as met. The
+// border of clear pixels keeps every neighbour inside the grid.
+template <typename Inside>
+int Grid::Label(Inside inside, std::vector<int>& label) const {
+  label.assign(ink_.size(), 0);
+  // A piece's parent is an earlier piece it meets, or itself.
+  std::vector<int> parent{0};
+  auto root = [&](int l) {
+    while (parent[std::size_t(l)] != l) l = parent[std::size_t(l)];
+    return l;
+  };
+  // The neighbours a row-by-row pass has already met: above, and to the left.
+  const std::array<std::ptrdiff_t, 4> before{-stride_, -1, -stride_ - 1, -stride_ + 1};
+  const std::size_t passed = touchingEdges_ ? 2 : 4;
+  const std::size_t last = ink_.size() - std::size_t(stride_);
+  for (std::size_t p = std::size_t(stride_); p < last; ++p) {
+    if (!inside(p)) continue;
+    int l = 0;
+    for (std::size_t i = 0; i < passed; ++i) {
+      const int other = label[std::size_t(std::ptrdiff_t(p) + before[i])];
+      if (other == 0 || other == l) continue;
+      if (l == 0) {
+        l = other;
+        continue;
+      }
+      const int a = root(l), b = root(other);
+      parent[std::size_t(std::max(a, b))] = std::min(a, b);
+      l = std::min(a, b);
+    }
+    if (l == 0) {
+      l = int(parent.size());
+      parent.push_back(l);
+    }
+    label[p] = l;
+  }
+  // Parents come before their pieces: one pass in order takes each to its root.
+  for (std::size_t l = 1; l < parent.size(); ++l) parent[l] = parent[std::size_t(parent[l])];
+  std::vector<int> number(parent.size(), 0);
+  int count = 0;
+  for (std::size_t p = std::size_t(stride_); p < last; ++p)
+    if (label[p] != 0) {
+      int& n = number[std::size_t(parent[std::size_t(label[p])])];
+      if (n == 0) n = ++count;
+      label[p] = n;
+    }
+  return count;
 }
 
 // Sets the darkest pixels of one row (or column) of the coverage.
@@ -210,29 +266,35 @@ void Grid::Join(const std::vector<std::size_t>& region) {
 }
 
 // Every piece of the coverage (any coverage at all) holds exactly one piece of
-// ink. The ink pieces are labelled once, before any is joined.
+// ink. The ink pieces are labelled once, before any is joined. A region
+// holding one piece needs nothing; any other is flooded from its first pixel,
+// for the order its pixels are weighed in.
 void Grid::JoinPieces() {
-  piece_.assign(ink_.size(), 0);
-  members_.assign(1, {});
+  const int pieces = Label([&](std::size_t n) { return ink_[n] != 0; }, piece_);
+  members_.assign(std::size_t(pieces) + 1, {});
   for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (ink_[p] && piece_[p] == 0)
-      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
-  std::vector<int> region(ink_.size(), 0);
-  int regions = 0;
+    if (piece_[p] != 0) members_[std::size_t(piece_[p])].push_back(p);
+  std::vector<int> region;
+  const int regions = Label([&](std::size_t n) { return coverage_[n] != 0; }, region);
+  constexpr int kSeveral = -1;
+  std::vector<std::size_t> first(std::size_t(regions) + 1, SIZE_MAX);
+  std::vector<int> inkIn(std::size_t(regions) + 1, 0);  // none, the one piece's label, or kSeveral
+  std::vector<std::uint8_t> atEdge(std::size_t(regions) + 1, 0);
   for (std::size_t p = 0; p < ink_.size(); ++p) {
-    if (coverage_[p] == 0 || region[p] != 0) continue;
-    const std::vector<std::size_t> pixels = Flood(p, [&](std::size_t n) { return coverage_[n] != 0; }, region, ++regions);
-    if (enclosedOnly_ && TouchesEdge(pixels)) continue;
+    const std::size_t r = std::size_t(region[p]);
+    if (r == 0) continue;
+    if (first[r] == SIZE_MAX) first[r] = p;
+    if (const int piece = piece_[p]; piece != 0) inkIn[r] = inkIn[r] == 0 || inkIn[r] == piece ? piece : kSeveral;
+    if (enclosedOnly_ && OnEdge(p)) atEdge[r] = 1;
+  }
+  std::vector<int> flooded(ink_.size(), 0);
+  for (int r = 1; r <= regions; ++r) {
+    if (enclosedOnly_ ? atEdge[std::size_t(r)] != 0 : inkIn[std::size_t(r)] > 0) continue;
+    const std::vector<std::size_t> pixels =
+        Flood(first[std::size_t(r)], [&](std::size_t n) { return coverage_[n] != 0; }, flooded, r);
     if (enclosedOnly_) BringBackFaint(pixels);
     Join(pixels);
   }
-}
-
-bool Grid::TouchesEdge(const std::vector<std::size_t>& region) const {
-  return std::any_of(region.begin(), region.end(), [&](std::size_t p) {
-    const int x = int(p % stride_) - 1, y = int(p / stride_) - 1;
-    return x == 0 || y == 0 || x == size_ - 1 || y == size_ - 1;
-  });
 }
 
 // A figure fainter than the threshold shows by its own lightest pixels: those
@@ -253,11 +315,8 @@ void Grid::BringBackFaint(const std::vector<std::size_t>& region) {
 }
 
 int Grid::CountPieces() const {
-  std::vector<int> label(ink_.size(), 0);
-  int pieces = 0;
-  for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (ink_[p] && label[p] == 0) Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, label, ++pieces);
-  return pieces;
+  std::vector<int> label;
+  return Label([&](std::size_t n) { return ink_[n] != 0; }, label);
 }
 
 // White is kept as ink is: each white figure the ink encloses (a counter, a

@@ -72,10 +72,6 @@ class Grid {
   // pixel along the rows, as flooding them in that order does; their count.
   template <typename Inside>
   int Label(Inside inside, std::vector<int>& label) const;
-  bool OnEdge(std::size_t pixel) const {
-    const int x = int(pixel % stride_) - 1, y = int(pixel / stride_) - 1;
-    return x == 0 || y == 0 || x == size_ - 1 || y == size_ - 1;
-  }
   void BringBackLine(bool vertical, int line);
   void Join(const std::vector<std::size_t>& region);
   void JoinAll(const std::vector<std::size_t>& region, int pieces);
@@ -93,7 +89,7 @@ class Grid {
   bool touchingEdges_;
   bool enclosedOnly_;  // only regions the icon's edge does not cut join
   std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
-  std::vector<std::vector<std::size_t>> members_;  // each piece's pixels
+  int pieces_ = 0;                                 // the last piece's label
 };
 
 template <typename Visit>
@@ -117,52 +113,62 @@ std::vector<std::size_t> Grid::Flood(std::size_t start, Inside inside, std::vect
   return pixels;
 }
 
-// One pass along the rows joins each pixel to the pieces of its neighbours
-// already passed (union-find), a second numbers the pieces as met. The
-// border of clear pixels keeps every neighbour inside the grid.
+// One pass along the rows takes each row's runs of `inside` and joins each
+// to the pieces of the runs it touches in the row above (union-find); a
+// second numbers the pieces as met. The border of clear pixels ends every
+// run inside the grid.
 template <typename Inside>
 int Grid::Label(Inside inside, std::vector<int>& label) const {
-  label.assign(ink_.size(), 0);
-  // A piece's parent is an earlier piece it meets, or itself.
-  std::vector<int> parent{0};
+  struct Run {
+    std::size_t from, to;  // pixels [from, to)
+    int piece;
+  };
+  std::vector<Run> runs;
+  std::vector<int> parent{0};  // a piece's parent is an earlier piece it meets, or itself
   auto root = [&](int l) {
     while (parent[std::size_t(l)] != l) l = parent[std::size_t(l)];
     return l;
   };
-  // The neighbours a row-by-row pass has already met: above, and to the left.
-  const std::array<std::ptrdiff_t, 4> before{-stride_, -1, -stride_ - 1, -stride_ + 1};
-  const std::size_t passed = touchingEdges_ ? 2 : 4;
-  const std::size_t last = ink_.size() - std::size_t(stride_);
-  for (std::size_t p = std::size_t(stride_); p < last; ++p) {
-    if (!inside(p)) continue;
-    int l = 0;
-    for (std::size_t i = 0; i < passed; ++i) {
-      const int other = label[std::size_t(std::ptrdiff_t(p) + before[i])];
-      if (other == 0 || other == l) continue;
-      if (l == 0) {
-        l = other;
-        continue;
+  // Runs touch at an edge, or at a corner as well: a pixel further apart.
+  const std::size_t reach = touchingEdges_ ? 0 : 1;
+  std::size_t above = 0, aboveEnd = 0;  // the row above's runs
+  for (int y = 1; y <= size_; ++y) {
+    const std::size_t rowStart = runs.size();
+    for (std::size_t p = std::size_t(y) * stride_ + 1, end = p + std::size_t(size_); p < end; ++p) {
+      if (!inside(p)) continue;
+      const std::size_t from = p;
+      while (inside(p)) ++p;
+      int piece = 0;
+      // Runs above that end before this one's reach pass by for good.
+      while (above < aboveEnd && runs[above].to + reach <= from - stride_) ++above;
+      for (std::size_t i = above; i < aboveEnd && runs[i].from < p - stride_ + reach; ++i) {
+        const int r = root(runs[i].piece);
+        if (piece == 0) {
+          piece = r;
+        } else if (r != piece) {
+          parent[std::size_t(std::max(r, piece))] = std::min(r, piece);
+          piece = std::min(r, piece);
+        }
       }
-      const int a = root(l), b = root(other);
-      parent[std::size_t(std::max(a, b))] = std::min(a, b);
-      l = std::min(a, b);
+      if (piece == 0) {
+        piece = int(parent.size());
+        parent.push_back(piece);
+      }
+      runs.push_back({from, p, piece});
     }
-    if (l == 0) {
-      l = int(parent.size());
-      parent.push_back(l);
-    }
-    label[p] = l;
+    above = rowStart;
+    aboveEnd = runs.size();
   }
   // Parents come before their pieces: one pass in order takes each to its root.
   for (std::size_t l = 1; l < parent.size(); ++l) parent[l] = parent[std::size_t(parent[l])];
+  label.assign(ink_.size(), 0);
   std::vector<int> number(parent.size(), 0);
   int count = 0;
-  for (std::size_t p = std::size_t(stride_); p < last; ++p)
-    if (label[p] != 0) {
-      int& n = number[std::size_t(parent[std::size_t(label[p])])];
-      if (n == 0) n = ++count;
-      label[p] = n;
-    }
+  for (const Run& run : runs) {
+    int& n = number[std::size_t(parent[std::size_t(run.piece)])];
+    if (n == 0) n = ++count;
+    std::fill(label.begin() + std::ptrdiff_t(run.from), label.begin() + std::ptrdiff_t(run.to), n);
+  }
   return count;
 }
 
@@ -219,7 +225,12 @@ void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
     open.push(entry(0, p));
   };
   for (std::size_t p : region) inRegion[p] = 1;
-  for (std::size_t p : members_[piece_[FirstInk(region)]]) join(p);
+  // A piece of ink lies within one region: its pixels are the region's of its label.
+  auto joinPiece = [&](int piece) {
+    for (std::size_t q : region)
+      if (piece_[q] == piece) join(q);
+  };
+  joinPiece(piece_[FirstInk(region)]);
   for (int left = pieces - 1; left > 0 && !open.empty();) {
     const int c = int(open.top() >> 32);
     const std::size_t p = std::size_t(open.top() & 0xFFFFFFFFu);
@@ -232,7 +243,7 @@ void Grid::JoinAll(const std::vector<std::size_t>& region, int pieces) {
         join(q);
         q = next;
       }
-      for (std::size_t q : members_[piece_[p]]) join(q);
+      joinPiece(piece_[p]);
       --left;
       continue;
     }
@@ -270,10 +281,7 @@ void Grid::Join(const std::vector<std::size_t>& region) {
 // holding one piece needs nothing; any other is flooded from its first pixel,
 // for the order its pixels are weighed in.
 void Grid::JoinPieces() {
-  const int pieces = Label([&](std::size_t n) { return ink_[n] != 0; }, piece_);
-  members_.assign(std::size_t(pieces) + 1, {});
-  for (std::size_t p = 0; p < ink_.size(); ++p)
-    if (piece_[p] != 0) members_[std::size_t(piece_[p])].push_back(p);
+  pieces_ = Label([&](std::size_t n) { return ink_[n] != 0; }, piece_);
   std::vector<int> region;
   const int regions = Label([&](std::size_t n) { return coverage_[n] != 0; }, region);
   constexpr int kSeveral = -1;
@@ -285,11 +293,15 @@ void Grid::JoinPieces() {
     if (r == 0) continue;
     if (first[r] == SIZE_MAX) first[r] = p;
     if (const int piece = piece_[p]; piece != 0) inkIn[r] = inkIn[r] == 0 || inkIn[r] == piece ? piece : kSeveral;
-    if (enclosedOnly_ && OnEdge(p)) atEdge[r] = 1;
   }
-  std::vector<int> flooded(ink_.size(), 0);
+  if (enclosedOnly_)
+    for (int i = 0; i < size_; ++i)
+      for (const std::size_t p : {at(i, 0), at(i, size_ - 1), at(0, i), at(size_ - 1, i)})
+        atEdge[std::size_t(region[p])] = 1;
+  std::vector<int> flooded;
   for (int r = 1; r <= regions; ++r) {
     if (enclosedOnly_ ? atEdge[std::size_t(r)] != 0 : inkIn[std::size_t(r)] > 0) continue;
+    if (flooded.empty()) flooded.assign(ink_.size(), 0);
     const std::vector<std::size_t> pixels =
         Flood(first[std::size_t(r)], [&](std::size_t n) { return coverage_[n] != 0; }, flooded, r);
     if (enclosedOnly_) BringBackFaint(pixels);
@@ -311,7 +323,7 @@ void Grid::BringBackFaint(const std::vector<std::size_t>& region) {
   for (std::size_t p : region) piece_[p] = 0;
   for (std::size_t p : region)
     if (ink_[p] && piece_[p] == 0)
-      members_.push_back(Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, int(members_.size())));
+      Flood(p, [&](std::size_t n) { return ink_[n] != 0; }, piece_, ++pieces_);
 }
 
 int Grid::CountPieces() const {

@@ -162,7 +162,33 @@ double StructuralSimilarity(const Coverage& a, const Coverage& b, int size) {
   return SimilarityReference(b, size).Similarity(a);
 }
 
+namespace {
+
+// Down by a power of two, every weight is that power's inverse and every sum
+// below is exact in a double: the mean is the block's whole sum divided once.
+Coverage BlockAveragedDown(const Coverage& fine, int fineSize, int size) {
+  const int ratio = fineSize / size;
+  const double area = double(ratio) * ratio;
+  Coverage coarse(std::size_t(size) * size);
+  std::vector<int> sums(static_cast<std::size_t>(size));
+  for (int y = 0; y < size; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int fy = y * ratio; fy < (y + 1) * ratio; ++fy) {
+      const std::uint8_t* row = fine.data() + std::size_t(fy) * std::size_t(fineSize);
+      for (int x = 0; x < size; ++x)
+        for (int k = 0; k < ratio; ++k) sums[std::size_t(x)] += row[x * ratio + k];
+    }
+    for (int x = 0; x < size; ++x)
+      coarse[std::size_t(y) * size + x] = std::uint8_t(std::clamp(std::lround(sums[std::size_t(x)] / area), 0L, 255L));
+  }
+  return coarse;
+}
+
+}  // namespace
+
 Coverage AreaAveragedDown(const Coverage& fine, int fineSize, int size) {
+  if (const int ratio = fineSize / size; ratio * size == fineSize && (ratio & (ratio - 1)) == 0)
+    return BlockAveragedDown(fine, fineSize, size);
   // Each coarse pixel's span of fine pixels, with the share of each, along
   // one axis; the same for both.
   struct Share {

@@ -104,8 +104,10 @@ class GrownOutline {
 }  // namespace
 
 bool SharpenFaintStrokes(FT_Library library, FT_Outline& outline, int size, Coverage& coverage) {
+  // Most icons have a dark enough pixel, found long before the end.
+  const bool sharp = std::any_of(coverage.begin(), coverage.end(), [](std::uint8_t v) { return v >= kSharpCoverage; });
+  if (sharp || outline.n_points == 0) return false;
   Sharpness best = SharpnessOf(coverage);
-  if (best.sharp() || outline.n_points == 0) return false;
   FT_BBox box;
   FT_Outline_Get_BBox(&outline, &box);
   FT_Vector move{};

@@ -45,7 +45,7 @@ class Grid {
                         ? std::array<std::ptrdiff_t, 8>{-stride_, -1, 1, stride_}
                         : std::array<std::ptrdiff_t, 8>{-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1,
                                                         stride_, stride_ + 1}),
-        touchingEdges_(touch == Touch::kEdge),
+        touch_(touch),
         enclosedOnly_(touch == Touch::kEdge) {
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
@@ -86,7 +86,7 @@ class Grid {
   Coverage coverage_;
   std::vector<std::uint8_t> ink_;
   std::array<std::ptrdiff_t, 8> neighbours_;  // the first four, or all eight
-  bool touchingEdges_;
+  Touch touch_;
   bool enclosedOnly_;  // only regions the icon's edge does not cut join
   std::vector<int> piece_;                         // each ink pixel's piece, from 1, as thresholded
   int pieces_ = 0;                                 // the last piece's label
@@ -94,9 +94,9 @@ class Grid {
 
 template <typename Visit>
 void Grid::ForNeighbours(std::size_t pixel, Visit visit) const {
-  const auto at = [&](int i) { visit(std::size_t(std::ptrdiff_t(pixel) + neighbours_[std::size_t(i)])); };
-  at(0), at(1), at(2), at(3);
-  if (!touchingEdges_) at(4), at(5), at(6), at(7);
+  const auto neighbour = [&](int i) { visit(std::size_t(std::ptrdiff_t(pixel) + neighbours_[std::size_t(i)])); };
+  neighbour(0), neighbour(1), neighbour(2), neighbour(3);
+  if (touch_ == Touch::kEdgeOrCorner) neighbour(4), neighbour(5), neighbour(6), neighbour(7);
 }
 
 template <typename Inside>
@@ -130,7 +130,7 @@ int Grid::Label(Inside inside, std::vector<int>& label) const {
     return l;
   };
   // Runs touch at an edge, or at a corner as well: a pixel further apart.
-  const std::size_t reach = touchingEdges_ ? 0 : 1;
+  const std::size_t reach = touch_ == Touch::kEdge ? 0 : 1;
   std::size_t above = 0, aboveEnd = 0;  // the row above's runs
   for (int y = 1; y <= size_; ++y) {
     const std::size_t rowStart = runs.size();
